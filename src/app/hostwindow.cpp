@@ -1,0 +1,10 @@
+#include "app/hostwindow.h"
+
+#include <QGuiApplication>
+
+std::unique_ptr<HostWindow> createPlatformHostWindow();
+
+std::unique_ptr<HostWindow> HostWindow::create()
+{
+    return createPlatformHostWindow();
+}

@@ -1,0 +1,6 @@
+#include "app/hostwindow.h"
+
+std::unique_ptr<HostWindow> createPlatformHostWindow()
+{
+    return nullptr;
+}

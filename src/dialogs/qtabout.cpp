@@ -1,0 +1,82 @@
+#include "dialogs/qtabout.h"
+
+#include "dialogs/apptitle.h"
+#include "dialogs/links.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+static QLabel *linkLabel(const QString &url, const QString &text, QWidget *parent)
+{
+    QLabel *label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url, text.toHtmlEscaped()), parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+static void openLinksExternally(QLabel *label)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    label->setOpenExternalLinks(true);
+}
+
+QtAbout::QtAbout(QWidget *parent)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+{
+    setWindowTitle(tr("About"));
+
+    QGroupBox *group = new QGroupBox(applicationTitle(), this);
+
+    QLabel *author = linkLabel(QStringLiteral(PLUMBO_AUTHOR_URL),
+                               QStringLiteral("Plumbo developers \u00b7 made with Qt"), group);
+    QFont bold = author->font();
+    bold.setBold(true);
+    author->setFont(bold);
+    openLinksExternally(author);
+
+    QLabel *reading = linkLabel(QStringLiteral(PLUMBO_THESIS_URL),
+                                QStringLiteral("Self-avoiding walks on a cubic lattice"), group);
+    openLinksExternally(reading);
+
+    QFrame *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    QLabel *quotation = new QLabel(tr("\"Wishing, hoping, and dreaming without an action plan - "
+                                      "is nothing more than a pipe dream!\""),
+                                   group);
+    quotation->setAlignment(Qt::AlignCenter);
+    QFont italic = quotation->font();
+    italic.setItalic(true);
+    quotation->setFont(italic);
+
+    QLabel *attribution = new QLabel(tr("(Anonymous)"), group);
+    attribution->setAlignment(Qt::AlignCenter);
+    attribution->setFont(italic);
+
+    QGridLayout *groupLayout = new QGridLayout(group);
+    groupLayout->addWidget(author);
+    groupLayout->addWidget(reading);
+    groupLayout->addWidget(line);
+    groupLayout->addWidget(quotation);
+    groupLayout->addWidget(attribution);
+
+    QDialogButtonBox *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+
+    QGridLayout *layout = new QGridLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+
+    adjustSize();
+    setFixedSize(size());
+}

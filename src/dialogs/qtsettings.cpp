@@ -1,0 +1,139 @@
+#include "dialogs/qtsettings.h"
+
+#include "dialogs/apptitle.h"
+#include "dialogs/links.h"
+#include "dialogs/qtabout.h"
+#include "view/qtpipe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QSysInfo>
+#include <QThread>
+
+QtSettings::QtSettings(QWidget *parent)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+{
+    setWindowTitle(tr("Settings"));
+
+    QGroupBox *group = new QGroupBox(applicationTitle(), this);
+    QLabel *built = new QLabel(buildLine(buildDate(), QDate::currentDate()), group);
+    QLabel *system = new QLabel(systemLine(), group);
+
+    m_preview = new QtPipe(this);
+
+    QLabel *pipeLabel = new QLabel(tr("Pipe:"), group);
+    QSpinBox *pipes = new QSpinBox(group);
+    pipes->setAlignment(Qt::AlignRight);
+    pipes->setRange(1, 10);
+    pipes->setValue(m_preview->pipe());
+    // Connected after the initial value, so building the dialog restarts nothing.
+    connect(pipes, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this](int value) { m_preview->setPipe(value); });
+
+    QCheckBox *node = new QCheckBox(tr("Show nodes"), group);
+    node->setChecked(m_preview->node());
+    connect(node, &QCheckBox::clicked, this, [this](bool checked) { m_preview->setNode(checked); });
+
+    QCheckBox *rotate = new QCheckBox(tr("Rotate model"), group);
+    rotate->setChecked(m_preview->rotateModel());
+    connect(rotate, &QCheckBox::clicked, this,
+            [this](bool checked) { m_preview->setRotateModel(checked); });
+
+    QCheckBox *sectionR = new QCheckBox(tr("Rectangular pipes"), group);
+    sectionR->setChecked(m_preview->sectionR());
+    connect(sectionR, &QCheckBox::clicked, this,
+            [this](bool checked) { m_preview->setSectionR(checked); });
+
+    QGridLayout *groupLayout = new QGridLayout(group);
+    groupLayout->addWidget(built, 0, 0, 1, 5);
+    groupLayout->addWidget(system, 1, 0, 1, 5);
+    groupLayout->addWidget(m_preview, 2, 0, 1, 5);
+    groupLayout->addWidget(pipeLabel, 3, 0);
+    groupLayout->addWidget(pipes, 3, 1);
+    groupLayout->addWidget(node, 3, 2);
+    groupLayout->addWidget(rotate, 3, 3);
+    groupLayout->addWidget(sectionR, 3, 4);
+
+    QLabel *music = new QLabel(
+        QStringLiteral("<a href=\"" PLUMBO_MUSIC_URL "\">\u2669 \u266a Recommended tune \u266b \u266c</a>"),
+        this);
+    music->setTextFormat(Qt::RichText);
+    music->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    music->setOpenExternalLinks(true);
+
+    QDialogButtonBox *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+
+    QPushButton *about = new QPushButton(
+        QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton), tr("About..."), buttons);
+    connect(about, &QPushButton::clicked, this, [this] {
+        QtAbout *box = new QtAbout(this);
+        box->exec();
+        delete box;
+    });
+    buttons->addButton(about, QDialogButtonBox::NoRole);
+
+    QGridLayout *layout = new QGridLayout(this);
+    layout->addWidget(group, 0, 0);
+    layout->addWidget(music, 2, 0, Qt::AlignCenter);
+    layout->addWidget(buttons, 3, 0);
+
+    adjustSize();
+    setFixedSize(size());
+}
+
+QtSettings::~QtSettings()
+{
+    m_preview->saveSettings();
+}
+
+QString QtSettings::buildDateText()
+{
+    return QStringLiteral(__DATE__);
+}
+
+QDate QtSettings::buildDate() const
+{
+    return parseBuildDate(buildDateText());
+}
+
+QDate QtSettings::parseBuildDate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 3)
+        return QDate();
+    QMap<QString, int> months;
+    const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 0; m < 12; ++m)
+        months.insert(QLatin1String(names[m]), m + 1);
+    return QDate(parts.at(2).toInt(), months.value(parts.at(0), 0), parts.at(1).toInt());
+}
+
+QString QtSettings::buildLine(const QDate &built, const QDate &today)
+{
+    const qint64 days = built.daysTo(today);
+    const QString date = QLocale().toString(built, QStringLiteral("dddd, d MMMM yyyy"));
+    if (days == 0)
+        return tr("Built today, %1").arg(date);
+    if (days == 1)
+        return tr("Built yesterday, %1").arg(date);
+    return tr("Built on %1, %2 days ago").arg(date).arg(days);
+}
+
+QString QtSettings::systemLine()
+{
+    return tr("Running on ") + QSysInfo::prettyProductName()
+        + tr(" using %1 threads.").arg(QThread::idealThreadCount());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class QvGeometryCylinderR;
+
+class QvCylinderR : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(QvCylinderR)
+
+public:
+    QvCylinderR(QvGeometryCylinderR *mesh, QObject *parent = nullptr);
+
+    void setPosition(double px, double py, double pz)
+    {
+        x = px;
+        y = py;
+        z = pz;
+    }
+    void setRotation(double degrees, double axisX, double axisY, double axisZ)
+    {
+        angle = degrees;
+        ax = axisX;
+        ay = axisY;
+        az = axisZ;
+    }
+    void initialize();
+    void draw();
+
+    QvGeometryCylinderR *mesh;  // not owned
+    double x;
+    double y;
+    double z;
+    double angle;  // degrees
+    double ax;
+    double ay;
+    double az;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "geometry/meshdata.h"
+
+#include <QObject>
+
+class QvGeometryCube : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(QvGeometryCube)
+
+public:
+    explicit QvGeometryCube(QObject *parent = nullptr);
+    ~QvGeometryCube() override;
+
+    void initialize();
+    void draw();
+    // The shape as uploaded by build(); needs no GL.
+    MeshData generate() const;
+
+    qint32 indexCount;
+    QScopedPointer<QOpenGLBuffer> indexBuffer;
+    QScopedPointer<QOpenGLBuffer> normalBuffer;
+    QScopedPointer<QOpenGLBuffer> texCoordBuffer;
+    QScopedPointer<QOpenGLBuffer> vertexBuffer;
+
+private:
+    void build();
+};
