@@ -1,4 +1,85 @@
+#include "app/mode.h"
+#include "app/qtpreview.h"
+
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+Q_DECLARE_METATYPE(Mode)
+
+class TestMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mode_data();
+    void mode();
+    void handle_data();
+    void handle();
+};
+
+void TestMode::mode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Mode>("expected");
+    QTest::addColumn<QString>("handle");
+
+    const QString exe = QStringLiteral("Plumbo.scr");
+    QTest::newRow("no argument") << QStringList{exe} << Mode::Settings << QString();
+    QTest::newRow("/s") << QStringList{exe, "/s"} << Mode::Saver << QString();
+    QTest::newRow("/S") << QStringList{exe, "/S"} << Mode::Saver << QString();
+    QTest::newRow("-s") << QStringList{exe, "-s"} << Mode::Saver << QString();
+    QTest::newRow("/screen") << QStringList{exe, "/screen"} << Mode::Saver << QString();
+    QTest::newRow("/p 1234") << QStringList{exe, "/p", "1234"} << Mode::Preview << "1234";
+    QTest::newRow("/P 1234") << QStringList{exe, "/P", "1234"} << Mode::Preview << "1234";
+    QTest::newRow("/p alone") << QStringList{exe, "/p"} << Mode::Preview << QString();
+    QTest::newRow("/c") << QStringList{exe, "/c"} << Mode::Settings << QString();
+    QTest::newRow("/c:1234") << QStringList{exe, "/c:1234"} << Mode::Settings << QString();
+    QTest::newRow("/a") << QStringList{exe, "/a"} << Mode::Settings << QString();
+    QTest::newRow("/x") << QStringList{exe, "/x"} << Mode::Settings << QString();
+    QTest::newRow("empty") << QStringList{exe, ""} << Mode::Settings << QString();
+    QTest::newRow("/") << QStringList{exe, "/"} << Mode::Settings << QString();
+    QTest::newRow("s alone") << QStringList{exe, "s"} << Mode::Settings << QString();
+    QTest::newRow("first character ignored") << QStringList{exe, "ps"} << Mode::Saver << QString();
+    // Capital sigma lowers to U+03C3, above Latin-1; long s lowers to itself, also above it.
+    QTest::newRow("non-Latin-1") << QStringList{exe, QStringLiteral("/\u03a3")} << Mode::Settings
+                                 << QString();
+    QTest::newRow("long s") << QStringList{exe, QStringLiteral("/\u017f")} << Mode::Settings
+                            << QString();
+    QTest::newRow("extra arguments, saver")
+        << QStringList{exe, "/s", "/p", "99"} << Mode::Saver << "/p";
+    QTest::newRow("extra arguments, preview")
+        << QStringList{exe, "/p", "42", "/s"} << Mode::Preview << "42";
+    QTest::newRow("argument list empty") << QStringList{} << Mode::Settings << QString();
+}
+
+void TestMode::mode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Mode, expected);
+    QFETCH(QString, handle);
+    QCOMPARE(modeFromArguments(arguments), expected);
+    QCOMPARE(previewHandleText(arguments), handle);
+}
+
+void TestMode::handle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint64>("expected");
+    QTest::newRow("1234") << "1234" << quint64(1234);
+    QTest::newRow("largest") << "4294967295" << quint64(4294967295u);
+    QTest::newRow("one above") << "4294967296" << quint64(0);
+    QTest::newRow("abc") << "abc" << quint64(0);
+    QTest::newRow("empty") << "" << quint64(0);
+    QTest::newRow("-1") << "-1" << quint64(0);
+    QTest::newRow("leading space") << " 12" << quint64(12);
+    QTest::newRow("hexadecimal") << "0x10" << quint64(0);
+}
+
+void TestMode::handle()
+{
+    QFETCH(QString, text);
+    QFETCH(quint64, expected);
+    QCOMPARE(quint64(QtPreview::handleFromText(text)), expected);
+}
+
+QTEST_APPLESS_MAIN(TestMode)
 #include "tst_mode.moc"

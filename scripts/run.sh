@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Plumbo and starts it with the given arguments (/s saver, /c or none settings,
+# /p <window id> preview). Without a display it runs on a virtual one for a few seconds and
+# prints the path of a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh
+exe="$PWD/${PLUMBO_BUILD_DIR:-build}/Plumbo.scr"
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$exe" "$@"
+fi
+
+shot="$PWD/${PLUMBO_BUILD_DIR:-build}/screenshot.png"
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR="$runtime"
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+    "$0" "${@:2}" &
+    pid=$!
+    sleep 6
+    xwd -root -silent | convert xwd:- "$1"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+' "$exe" "$shot" "$@"
+rm -rf "$runtime"
+echo "Screenshot: $shot"
