@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libgl-dev libxcb1-dev
+packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libgl-dev libxcb1-dev libxcb-xfixes0-dev
           libgl1-mesa-dri xvfb xauth xdotool x11-utils x11-apps imagemagick "$@")
 
 missing=()

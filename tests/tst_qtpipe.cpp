@@ -1,4 +1,272 @@
-#include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include "glfixture.h"
+
+#include "geometry/qvgeometrycube.h"
+#include "geometry/qvgeometrycylinder.h"
+#include "geometry/qvgeometrycylinderr.h"
+#include "geometry/qvgeometrysphere.h"
+#include "sim/qvgrid.h"
+#include "sim/qvpipe.h"
+#include "view/qtpipe.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+void showAndWait(QtPipe &view, const QSize &size)
+{
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.grid());
+}
+
+std::vector<GLuint> bufferNames(const QvGrid &grid)
+{
+    std::vector<GLuint> names;
+    auto add = [&](auto *mesh) {
+        for (QOpenGLBuffer *b : {mesh->indexBuffer.data(), mesh->normalBuffer.data(),
+                                 mesh->texCoordBuffer.data(), mesh->vertexBuffer.data()})
+            names.push_back(b->bufferId());
+    };
+    add(grid.cubeMeshObject());
+    add(grid.sphereMeshObject());
+    add(grid.cylinderMeshObject());
+    add(grid.cylinderRMeshObject());
+    return names;
+}
+
+} // namespace
+
+class TestQtPipe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup() { QFile::remove(QCoreApplication::applicationDirPath() + "/Plumbo.ini"); }
+    void projection_data();
+    void projection();
+    void lightAndState();
+    void rotation();
+    void sizeHints();
+    void timersPerShow();
+    void rebuildReleasesOldBuffers();
+    void rebuildBeforeFirstPaint();
+    void destructionFreesLatticeBuffers();
+};
+
+void TestQtPipe::initTestCase()
+{
+    QFile::remove(QCoreApplication::applicationDirPath() + "/Plumbo.ini");
+    QCOMPARE(QtPipe().format().samples(), 4);
+}
+
+void TestQtPipe::projection_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("t");
+    QTest::newRow("16:9") << QSize(640, 360) << 0.05625;
+    QTest::newRow("square") << QSize(300, 300) << 0.1;
+}
+
+void TestQtPipe::projection()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, t);
+    QtPipe view;
+    showAndWait(view, size);
+    view.makeCurrent();
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    const double n = 0.2, f = 1000000.0;
+    // The GL keeps the matrix in single precision.
+    auto near = [](double a, double b) { return qAbs(a - b) <= 1e-6 * qAbs(b); };
+    QVERIFY(near(p[0], 2 * n / 0.2));
+    QVERIFY(near(p[5], 2 * n / (2 * t)));
+    QVERIFY(near(p[10], -(f + n) / (f - n)));
+    QVERIFY(near(p[14], -2 * f * n / (f - n)));
+    QCOMPARE(p[11], -1.0);
+    QCOMPARE(p[8], 0.0);
+    QCOMPARE(p[9], 0.0);
+
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    QCOMPARE((QVector<double>{m[12], m[13], m[14], m[0], m[5], m[10]}),
+             (QVector<double>{0, 0, -20, 1, 1, 1}));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    QCOMPARE(viewport[2], int(size.width() * view.devicePixelRatioF()));
+    QCOMPARE(viewport[3], int(size.height() * view.devicePixelRatioF()));
+    view.doneCurrent();
+}
+
+void TestQtPipe::lightAndState()
+{
+    QtPipe view;
+    showAndWait(view, QSize(320, 240));
+    view.makeCurrent();
+    GLfloat v[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, v);
+    QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0, 100, 80, 1}));
+    glGetLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, v);
+    QCOMPARE((QVector<float>{v[0], v[1], v[2]}), (QVector<float>{0, -1, -1}));
+    glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, v);
+    QCOMPARE(v[0], 45.0f);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
+    QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0.5f, 0.5f, 0.5f, 1}));
+    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_LIGHTING, GL_LIGHT0,
+                       GL_MULTISAMPLE, GL_POLYGON_SMOOTH})
+        QVERIFY2(glIsEnabled(cap), qPrintable(QString::number(cap, 16)));
+    QVERIFY(!glIsEnabled(GL_BLEND));
+    GLint hint = 0;
+    glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &hint);
+    QCOMPARE(hint, GL_NICEST);
+    view.doneCurrent();
+}
+
+void TestQtPipe::rotation()
+{
+    QtPipe view;
+    QCOMPARE(view.rotationAngle(90000.0), 360.0);
+    QCOMPARE(view.rotationAngle(1000.0), 4.0);
+
+    QElapsedTimer sinceBefore;
+    sinceBefore.start();
+    showAndWait(view, QSize(200, 150));
+    // A paint takes its time from the clock started at construction, never restarted by rebuilds.
+    QTest::qWait(300);
+    view.setPipe(2);
+    const double before = view.frameTime();
+    QTRY_VERIFY(view.frameTime() > before);
+    QVERIFY(view.frameTime() >= 300);
+    QVERIFY(view.frameTime() <= double(sinceBefore.elapsed()) + 50);
+}
+
+void TestQtPipe::sizeHints()
+{
+    QtPipe view;
+    const int dpiX = view.logicalDpiX(), dpiY = view.logicalDpiY();
+    const QMap<int, QPair<QSize, QSize>> expected{{96, {QSize(144, 96), QSize(288, 192)}},
+                                                  {144, {QSize(216, 144), QSize(432, 288)}}};
+    QVERIFY2(dpiX == dpiY && expected.contains(dpiX),
+             qPrintable(QString("display at %1 x %2 dpi").arg(dpiX).arg(dpiY)));
+    QCOMPARE(view.minimumSizeHint(), expected[dpiX].first);
+    QCOMPARE(view.sizeHint(), expected[dpiX].second);
+}
+
+void TestQtPipe::timersPerShow()
+{
+    // Counts the timer events that reach the view: each one requests a repaint.
+    struct TimerCounter : QObject
+    {
+        QSet<int> timers;
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer) {
+                timers.insert(static_cast<QTimerEvent *>(event)->timerId());
+                ++events;
+            }
+            return false;
+        }
+    } counter;
+    QtPipe view;
+    view.installEventFilter(&counter);
+    showAndWait(view, QSize(100, 100));
+    QTest::qWait(1000);
+    QCOMPARE(counter.timers.size(), 1);
+    QVERIFY2(counter.events >= 10 && counter.events <= 21, qPrintable(QString::number(counter.events)));
+    view.hide();
+    view.show();
+    QTest::qWait(500);
+    QCOMPARE(counter.timers.size(), 2);
+}
+
+void TestQtPipe::rebuildReleasesOldBuffers()
+{
+    QtPipe view;
+    showAndWait(view, QSize(200, 150));
+    for (int round = 0; round < 30; ++round) {
+        QvGrid *old = view.grid();
+        view.makeCurrent();
+        const std::vector<GLuint> names = bufferNames(*old);
+        view.doneCurrent();
+
+        switch (round % 3) {
+        case 0: view.setPipe(1 + round % 10); break;
+        case 1: view.setNode(round % 2); break;
+        default: view.setSectionR(round % 2); break;
+        }
+        // The setter releases the context it made current.
+        QCOMPARE(QOpenGLContext::currentContext(), nullptr);
+        QVERIFY(view.grid() != old);
+
+        view.makeCurrent();
+        for (GLuint name : bufferNames(*view.grid()))
+            QVERIFY2(name != 0 && isBuffer(name), "the new lattice was prepared without a context");
+        for (GLuint name : names) {
+            bool reused = false;
+            for (GLuint current : bufferNames(*view.grid()))
+                reused |= current == name;
+            QVERIFY2(reused || !isBuffer(name), "an old lattice's buffer leaked");
+        }
+        view.doneCurrent();
+    }
+    QCOMPARE(view.grid()->pipes().size(), view.pipe());
+}
+
+void TestQtPipe::rebuildBeforeFirstPaint()
+{
+    QtPipe view;
+    view.setPipe(9);
+    view.setSectionR(true);
+    QVERIFY(!view.grid());
+    showAndWait(view, QSize(200, 150));
+    QCOMPARE(view.grid()->pipes().size(), 9);
+    QVERIFY(view.grid()->sectionR());
+    // A count the lattice cannot run never reaches it.
+    view.setPipe(40);
+    QCOMPARE(view.grid()->pipes().size(), 11);
+    view.setPipe(-3);
+    QCOMPARE(view.grid()->pipes().size(), 0);
+    QTest::qWait(200);
+}
+
+void TestQtPipe::destructionFreesLatticeBuffers()
+{
+    // Every context shares with the global one here, so names can be checked after the view's
+    // own context is gone.
+    QWidget window;
+    window.resize(300, 200);
+    QtPipe *view = new QtPipe(&window);
+    view->resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(view->grid());
+    view->makeCurrent();
+    const std::vector<GLuint> names = bufferNames(*view->grid());
+    view->doneCurrent();
+    delete view;
+
+    QOffscreenSurface surface;
+    surface.setFormat(QOpenGLContext::globalShareContext()->format());
+    surface.create();
+    QOpenGLContext probe;
+    probe.setShareContext(QOpenGLContext::globalShareContext());
+    QVERIFY(probe.create());
+    QVERIFY(probe.makeCurrent(&surface));
+    for (GLuint name : names)
+        QVERIFY2(!isBuffer(name), "the lattice's buffers outlived the view");
+    probe.doneCurrent();
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestQtPipe test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_qtpipe.moc"

@@ -41,10 +41,11 @@ public:
     double rotationAngle(double milliseconds) const { return m_rotationRate * milliseconds; }
     double frameTime() const { return m_frameTime; }
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
