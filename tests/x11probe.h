@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+// What the X server says about the windows of another process, on a connection of the test's.
+class X11Probe
+{
+public:
+    X11Probe()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_pidAtom = atom("_NET_WM_PID");
+        xcb_discard_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0).sequence);
+    }
+    ~X11Probe() { xcb_disconnect(m_connection); }
+
+    xcb_window_t root() const { return m_root; }
+
+    // Mapped top-level windows whose _NET_WM_PID is the given process.
+    QVector<xcb_window_t> windowsOf(qint64 pid)
+    {
+        QVector<xcb_window_t> found;
+        for (xcb_window_t w : children(m_root)) {
+            if (!viewable(w))
+                continue;
+            xcb_get_property_reply_t *p = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, w, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+                nullptr);
+            if (p && xcb_get_property_value_length(p) == 4
+                && *static_cast<quint32 *>(xcb_get_property_value(p)) == quint32(pid))
+                found << w;
+            std::free(p);
+        }
+        return found;
+    }
+
+    QVector<xcb_window_t> children(xcb_window_t window)
+    {
+        QVector<xcb_window_t> result;
+        xcb_query_tree_reply_t *tree
+            = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (!tree)
+            return result;
+        const xcb_window_t *c = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+            result << c[i];
+        std::free(tree);
+        return result;
+    }
+
+    bool viewable(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool result = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return result;
+    }
+
+    // Position relative to the parent, and size.
+    QRect geometry(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *g
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!g)
+            return QRect();
+        const QRect r(g->x, g->y, g->width, g->height);
+        std::free(g);
+        return r;
+    }
+
+    QImage grab(xcb_window_t window, const QRect &area)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, qint16(area.x()),
+                          qint16(area.y()), quint16(area.width()), quint16(area.height()), ~0u),
+            nullptr);
+        if (!image)
+            return QImage();
+        QImage result(xcb_get_image_data(image), area.width(), area.height(), QImage::Format_RGB32);
+        result = result.copy();
+        std::free(image);
+        return result;
+    }
+
+    // The cursor shown where the pointer is now: blank when no pixel has any alpha.
+    bool cursorIsBlank()
+    {
+        xcb_xfixes_get_cursor_image_reply_t *c = xcb_xfixes_get_cursor_image_reply(
+            m_connection, xcb_xfixes_get_cursor_image(m_connection), nullptr);
+        if (!c)
+            return false;
+        const quint32 *pixels = xcb_xfixes_get_cursor_image_cursor_image(c);
+        bool blank = true;
+        for (int i = 0; i < c->width * c->height; ++i)
+            blank &= (pixels[i] >> 24) == 0;
+        std::free(c);
+        return blank;
+    }
+
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    xcb_atom_t m_pidAtom;
+};
+
+// Sends real input through the X server's test extension.
+inline void xdotool(const QStringList &arguments)
+{
+    QProcess::execute("xdotool", arguments);
+}
+
+inline int litPixelCount(const QImage &image)
+{
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xffffff) != 0;
+    return lit;
+}
