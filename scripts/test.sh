@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
-cd "${PLUMBO_BUILD_DIR:-build}"
-ctest --output-on-failure -j2
+(cd "${PLUMBO_BUILD_DIR:-build}" && ctest --output-on-failure -j2)
+bash scripts/test-windows.sh

@@ -14,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The icon lives in the static library, whose resources are not registered on their own.
+    Q_INIT_RESOURCE(plumbo);
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/plumbo/icon.png")));
 

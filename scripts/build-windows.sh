@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows Plumbo.scr (one self-contained 64-bit GUI executable) into build-win/
+# and prints its path. Installs MinGW-w64 if missing and obtains the static Qt it links.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix >&2
+qt=$(bash scripts/windows-toolkit.sh)
+build="${PLUMBO_WINDOWS_BUILD_DIR:-build-win}"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=OFF >&2
+cmake --build "$build" -j"$(nproc)" >&2
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -static -o "$build/host.exe" tests/windows/host.c -lgdi32 >&2
+echo "$PWD/$build/Plumbo.scr"

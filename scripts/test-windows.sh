@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Windows executable and tests it under Wine. Reports itself skipped, with the
+# reason, when the Windows toolkit cannot be had on this machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix=/opt/qt5-mingw64-static
+if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
+    && [ ! -f ../shared/toolchains/qt5-mingw64-static-5.15.8.tar.xz ] \
+    && [ -z "${PLUMBO_BUILD_QT:-}" ]; then
+    echo "windows: skipped: no static Qt for Windows in $prefix nor its archive in ../shared/toolchains/"
+    echo "  (set PLUMBO_BUILD_QT=1 to build it from source, about 75 minutes)"
+    exit 0
+fi
+bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps
+exe=$(bash scripts/build-windows.sh)
+bash tests/windows/run-wine-tests.sh "$exe" "$(dirname "$exe")/host.exe"
