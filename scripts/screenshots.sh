@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures in docs/: round pipes, rectangular pipes, the settings dialog.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh >/dev/null
+exe="$PWD/${PLUMBO_BUILD_DIR:-build}/Plumbo.scr"
+docs="$PWD/docs"
+mkdir -p "$docs"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+cp "$exe" "$work/Plumbo.scr"
+
+shoot() {  # settings file text, seconds to wait, output, arguments...
+    printf '%b' "$1" >"$work/Plumbo.ini"
+    local wait=$2 out=$3
+    shift 3
+    xvfb-run -a -s "-screen 0 960x540x24" bash -c '
+        "$0" "${@:3}" & pid=$!
+        sleep "$1"
+        if [ "${3:-}" = /s ]; then
+            xwd -root -silent | convert xwd:- "$2"
+        else
+            xwd -id "$(xdotool search --sync --pid $pid | tail -n 1)" -silent | convert xwd:- "$2"
+        fi
+        kill $pid; wait $pid 2>/dev/null || true
+    ' "$work/Plumbo.scr" "$wait" "$out" "$@"
+}
+shoot '[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=false\n' 12 "$docs/round.png" /s
+shoot '[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=true\n' 12 "$docs/rectangular.png" /s
+shoot '[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=false\n' 6 "$docs/settings.png" /c
+ls -l "$docs"
