@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Builds Plumbo and its tests and runs every test; GUI tests start their own virtual displays.
+# Builds Plumbo and runs every test: the Linux suite, the same suite built with AddressSanitizer,
+# LeakSanitizer and UBSan (plus short fixed-seed fuzzing runs), and the Windows build under Wine.
+# GUI tests start their own virtual displays.
+#   bash scripts/test.sh              everything
+#   bash scripts/test.sh --native     the Linux suite only
+#   bash scripts/test.sh --sanitize   the sanitizer suite only
+#   bash scripts/test.sh --windows    the Windows build and its Wine tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-bash scripts/build.sh
-(cd "${PLUMBO_BUILD_DIR:-build}" && ctest --output-on-failure -j2)
-bash scripts/test-windows.sh
+mode="${1:-all}"
+
+native() {
+    bash scripts/deps.sh
+    bash scripts/build.sh
+    (cd "${PLUMBO_BUILD_DIR:-build}" && ctest --output-on-failure -j2)
+}
+
+sanitize() {
+    bash scripts/deps.sh clang libclang-rt-dev
+    CC=clang CXX=clang++ PLUMBO_BUILD_DIR=build-asan bash scripts/build.sh \
+        -DPLUMBO_SANITIZE=ON -DPLUMBO_FUZZ=ON
+    (cd build-asan && ctest --output-on-failure -j2)
+}
+
+case "$mode" in
+    all) native; sanitize; bash scripts/test-windows.sh ;;
+    --native) native ;;
+    --sanitize) sanitize ;;
+    --windows) bash scripts/test-windows.sh ;;
+    *) echo "usage: $0 [--native|--sanitize|--windows]" >&2; exit 2 ;;
+esac

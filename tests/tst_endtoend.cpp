@@ -1,3 +1,4 @@
+#include "plumboprocess.h"
 #include "x11probe.h"
 
 #include <QApplication>
@@ -6,95 +7,8 @@
 #include <QtTest>
 #include <QWidget>
 
-#include <unistd.h>
 
 namespace {
-
-// The real Plumbo.scr, copied into a directory of its own so that its settings file is the test's.
-class Plumbo
-{
-public:
-    Plumbo()
-    {
-        m_exe = m_dir.path() + "/Plumbo.scr";
-        QFile::copy(PLUMBO_EXE, m_exe);
-    }
-    ~Plumbo()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString dir() const { return m_dir.path(); }
-    QString iniPath() const { return m_dir.path() + "/Plumbo.ini"; }
-    QProcess &process() { return m_process; }
-    qint64 pid() const { return m_process.processId(); }
-
-    void writeIni(const QByteArray &text)
-    {
-        QFile out(iniPath());
-        out.open(QIODevice::WriteOnly);
-        out.write(text);
-    }
-
-    QByteArray ini() const
-    {
-        QFile in(iniPath());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-
-    void start(const QStringList &arguments, const QString &program = QString(),
-               const QStringList &prefix = {})
-    {
-        if (program.isEmpty())
-            m_process.start(m_exe, arguments);
-        else
-            m_process.start(program, prefix + QStringList{m_exe} + arguments);
-        m_process.waitForStarted();
-    }
-
-    // True when the process ended by itself within the time, with exit code 0 and not a word.
-    bool endsCleanly(int milliseconds)
-    {
-        if (!m_process.waitForFinished(milliseconds)) {
-            if (qEnvironmentVariableIsSet("PLUMBO_DEBUG_HANG"))
-                QProcess::execute("gdb", {"-p", QString::number(pid()), "-batch", "-ex", "thread apply all bt"});
-            m_process.kill();
-            m_process.waitForFinished(3000);
-            qWarning("Plumbo hung, having printed: %s",
-                     (m_process.readAllStandardOutput() + m_process.readAllStandardError()).constData());
-            return false;
-        }
-        const QByteArray out = m_process.readAllStandardOutput() + m_process.readAllStandardError();
-        if (!out.isEmpty())
-            qWarning("Plumbo printed: %s", out.constData());
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0
-            && out.isEmpty();
-    }
-
-    bool running() { return !m_process.waitForFinished(0) && m_process.state() == QProcess::Running; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_exe;
-    QProcess m_process;
-};
-
-QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)
-{
-    QVector<xcb_window_t> windows;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        windows = x.windowsOf(pid);
-        if (windows.size() >= count)
-            break;
-        QTest::qWait(100);
-    }
-    return windows;
-}
 
 const QByteArray defaultIni = "[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n";
 
@@ -112,7 +26,6 @@ private slots:
     void saverOnTwoScreens();
     void settingsMode_data();
     void settingsMode();
-    void settingsWriteFails();
     void preview();
     void previewWithoutHost_data();
     void previewWithoutHost();
@@ -265,43 +178,6 @@ void TestEndToEnd::settingsMode()
     xdotool({"key", "Escape"});
     QVERIFY(plumbo.endsCleanly(5000));
     QCOMPARE(plumbo.ini(), written);
-}
-
-void TestEndToEnd::settingsWriteFails()
-{
-    Plumbo plumbo;
-    const QByteArray ini("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
-    plumbo.writeIni(ini);
-    QStringList prefix;
-    QString program;
-    QTemporaryDir runtime;
-    if (geteuid() == 0) {
-        // Permission bits do not stop root: run as nobody in a directory it may not write.
-        program = "setpriv";
-        prefix = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"};
-        QProcess::execute("chmod", {"755", QFileInfo(plumbo.dir()).absoluteFilePath(), runtime.path()});
-        QProcess::execute("chown", {"65534:65534", runtime.path()});
-        QProcess::execute("chmod", {"700", runtime.path()});
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("HOME", runtime.path());
-        plumbo.process().setProcessEnvironment(env);
-    }
-    QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                    | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    plumbo.start({"/c"}, program, prefix);
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
-    QCOMPARE(windows.size(), 1);
-    QTest::qWait(500);
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "space"});  // toggles whichever control has focus
-    xdotool({"key", "Escape"});
-    QVERIFY(plumbo.process().waitForFinished(5000));
-    QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(plumbo.process().exitCode(), 0);
-    QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(plumbo.ini(), ini);
-    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestEndToEnd::preview()

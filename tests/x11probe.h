@@ -15,8 +15,8 @@
 class X11Probe
 {
 public:
-    X11Probe()
-        : m_connection(xcb_connect(nullptr, nullptr))
+    explicit X11Probe(const char *display = nullptr)
+        : m_connection(xcb_connect(display, nullptr))
     {
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         m_pidAtom = atom("_NET_WM_PID");
@@ -25,6 +25,25 @@ public:
     ~X11Probe() { xcb_disconnect(m_connection); }
 
     xcb_window_t root() const { return m_root; }
+    bool connected() const { return !xcb_connection_has_error(m_connection); }
+
+    // A plain mapped window of the test's own, as a preview host.
+    xcb_window_t createWindow(int width, int height)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, quint16(width),
+                          quint16(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          0, nullptr);
+        xcb_map_window(m_connection, window);
+        sync();
+        return window;
+    }
+
+    void destroyWindow(xcb_window_t window)
+    {
+        xcb_destroy_window(m_connection, window);
+        sync();
+    }
 
     // Mapped top-level windows whose _NET_WM_PID is the given process.
     QVector<xcb_window_t> windowsOf(qint64 pid)

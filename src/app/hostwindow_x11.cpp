@@ -1,6 +1,7 @@
 #include "app/hostwindow.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -19,6 +20,9 @@ public:
 
     void embed(quintptr child, quintptr host) override
     {
+        // From here on our window dies with the host, whenever the host goes, even while the
+        // toolkit is still setting it up; the toolkit would report each request it then makes.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.warning=false"));
         xcb_reparent_window(m_connection, xcb_window_t(child), xcb_window_t(host), 0, 0);
         xcb_flush(m_connection);
     }

@@ -1,0 +1,159 @@
+#include "plumboprocess.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <unistd.h>
+
+// What no user action or failure around Plumbo may do: lose the settings file, hang, or spin.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settingsWriteFails();
+    void twoDialogsClosedTogether();
+    void previewHostGoesDuringStart_data();
+    void previewHostGoesDuringStart();
+    void displayGoesAway_data();
+    void displayGoesAway();
+
+private:
+    X11Probe m_x;
+};
+
+void TestFaults::settingsWriteFails()
+{
+    Plumbo plumbo;
+    const QByteArray ini("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
+    plumbo.writeIni(ini);
+    QStringList prefix;
+    QString program;
+    QTemporaryDir runtime;
+    if (geteuid() == 0) {
+        // Permission bits do not stop root: run as nobody in a directory it may not write.
+        program = "setpriv";
+        prefix = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"};
+        QProcess::execute("chmod", {"755", QFileInfo(plumbo.dir()).absoluteFilePath(), runtime.path()});
+        QProcess::execute("chown", {"65534:65534", runtime.path()});
+        QProcess::execute("chmod", {"700", runtime.path()});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("HOME", runtime.path());
+        plumbo.process().setProcessEnvironment(env);
+    }
+    QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                    | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    plumbo.start({"/c"}, program, prefix);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    QTest::qWait(500);
+    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+    xdotool({"key", "space"});  // toggles whichever control has focus
+    xdotool({"key", "Escape"});
+    QVERIFY(plumbo.process().waitForFinished(5000));
+    QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(plumbo.process().exitCode(), 0);
+    QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(plumbo.ini(), ini);
+    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestFaults::twoDialogsClosedTogether()
+{
+    const QByteArray first("[General]\nNode=true\nPipe=3\nRotateModel=false\nSectionR=true\n");
+    const QByteArray second("[General]\nNode=false\nPipe=9\nRotateModel=true\nSectionR=false\n");
+    for (int round = 0; round < 5; ++round) {
+        Plumbo a;
+        a.writeIni(first);
+        a.start({"/c"});
+        const QVector<xcb_window_t> aw = waitForWindows(m_x, a.pid(), 1);
+        QCOMPARE(aw.size(), 1);
+
+        // A second dialog beside the same executable, started on the other settings.
+        QProcess other;
+        QFile::remove(a.iniPath());
+        a.writeIni(second);
+        other.start(a.dir() + "/Plumbo.scr", {"/c"});
+        QVERIFY(other.waitForStarted());
+        const QVector<xcb_window_t> bw = waitForWindows(m_x, other.processId(), 1);
+        QCOMPARE(bw.size(), 1);
+        QTest::qWait(300);
+
+        // Both closed at the same moment.
+        QProcess::startDetached("xdotool", {"key", "--window", QString::number(aw[0]), "Escape"});
+        QProcess::startDetached("xdotool", {"key", "--window", QString::number(bw[0]), "Escape"});
+        QVERIFY(a.endsCleanly(10000));
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        const QByteArray written = a.ini();
+        QVERIFY2(written == first || written == second, written.constData());
+        QCOMPARE(QDir(a.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+void TestFaults::previewHostGoesDuringStart_data()
+{
+    QTest::addColumn<int>("afterMs");
+    for (int ms : {0, 10, 30, 60, 100, 200, 400})
+        QTest::addRow("after %d ms", ms) << ms;
+}
+
+void TestFaults::previewHostGoesDuringStart()
+{
+    QFETCH(int, afterMs);
+    const xcb_window_t host = m_x.createWindow(200, 150);
+    Plumbo plumbo;
+    plumbo.start({"/p", QString::number(host)});
+    QTest::qWait(afterMs);
+    m_x.destroyWindow(host);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(plumbo.endsCleanly(5000));
+    qInfo("ended %lld ms after its host", timer.elapsed());
+}
+
+void TestFaults::displayGoesAway_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("saver") << false;
+    QTest::newRow("preview") << true;
+}
+
+void TestFaults::displayGoesAway()
+{
+    QFETCH(bool, preview);
+    int number = 90;
+    while (QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    const QString display = QString(":%1").arg(number);
+    QProcess server;
+    server.start("Xvfb", {display, "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)), 10000);
+
+    Plumbo plumbo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    plumbo.process().setProcessEnvironment(env);
+    X11Probe x(display.toLatin1().constData());
+    QVERIFY(x.connected());
+    if (preview)
+        plumbo.start({"/p", QString::number(x.createWindow(200, 150))});
+    else
+        plumbo.start({"/s"});
+    QCOMPARE(waitForWindows(x, plumbo.pid(), preview ? 0 : 1).size(), preview ? 0 : 1);
+    QTest::qWait(1500);
+    QVERIFY(plumbo.running());
+
+    server.kill();
+    QVERIFY(server.waitForFinished(5000));
+    QElapsedTimer timer;
+    timer.start();
+    // It ends; what the toolkit says about the lost connection is its own business.
+    QVERIFY(plumbo.process().waitForFinished(5000));
+    qInfo("ended %lld ms after its display, exit code %d", timer.elapsed(), plumbo.process().exitCode());
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
