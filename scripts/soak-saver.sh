@@ -39,7 +39,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     if [ -s "$work/out.log" ]; then echo "it printed:"; head -n 40 "$work/out.log"; exit 1; fi
     exit $status
 ' soak "$work" "$minutes"
-# Growth after the first minute (when every run has started and ended a few times).
-awk 'NR > 1 && $1 >= 60 { if (!base) base = $2; if ($2 > max) max = $2 }
-     END { printf "resident after 60 s: %d KiB, highest later: %d KiB, growth %.1f %%\n", base, max, 100 * (max - base) / base
-           exit (max - base) > base / 20 }' "$work/rss.txt"
+# Memory follows the size of the frame being drawn, so compare peaks: the highest after the first
+# minute (when runs have started and ended a few times) up to half time, against the highest after.
+awk -v half=$((minutes * 30)) '$1 >= 60 && $1 < half { if ($2 > early) early = $2 }
+     $1 >= half { if ($2 > late) late = $2 }
+     END { printf "peak resident 60 s to %d s: %d KiB, after: %d KiB, growth %.1f %%\n", half, early, late, 100 * (late - early) / early
+           exit (late - early) > early / 20 }' "$work/rss.txt"

@@ -76,25 +76,27 @@ void QvGrid::initialize()
 
 void QvGrid::draw()
 {
-    bool allStuck = true;
-    for (const QSharedPointer<QvPipe> &pipe : qAsConst(m_pipes)) {
-        const bool moved = pipe->step();
-        if (m_sectionR)
-            drawPipeR(*pipe);
-        else
-            drawPipe(*pipe);
-        if (moved)
-            allStuck = false;
-    }
-    if (allStuck)
-        reset();
+    frame(true);
 }
 
 bool QvGrid::stepFrame()
 {
+    return frame(false);
+}
+
+bool QvGrid::frame(bool drawing)
+{
     bool allStuck = true;
     for (const QSharedPointer<QvPipe> &pipe : qAsConst(m_pipes)) {
-        if (pipe->step())
+        const bool moved = pipe->step();
+        // Drawn right after its own step, so later pipes see the cell it just took.
+        if (drawing) {
+            if (m_sectionR)
+                drawPipeR(*pipe);
+            else
+                drawPipe(*pipe);
+        }
+        if (moved)
             allStuck = false;
     }
     if (allStuck)

@@ -81,6 +81,7 @@ public:
 
 private:
     void createCells();
+    bool frame(bool drawing);
     void reset();
     void drawPipe(const QvPipe &pipe);
     void drawPipeR(const QvPipe &pipe);
