@@ -41,6 +41,11 @@ proc "exit floor" "$one" exit "$bin/bench/bare_keyquit"
 proc "memory plumbo 1 screen" "$one" memory "$work/Plumbo.scr" /s
 proc "memory floor 1 screen" "$one" memory "$bin/bench/bare_glwidget"
 proc "memory plumbo 2 screens" "$two" memory "$work/Plumbo.scr" /s
+# The same saver with no pipes: what the program holds beyond the floor, without the GL driver's
+# memory for the frame's triangles.
+printf '[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
+proc "memory plumbo no pipes" "$one" memory "$work/Plumbo.scr" /s
+printf '[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
 
 echo "== instructions per frame (callgrind; half-full lattice, round pipes)" | tee -a "$out"
@@ -52,18 +57,20 @@ for frames in 2 5; do
 done
 share() {  # file -> "own toolkit driver other total" instruction counts
     awk -v src="$root/src/" '
-        /^ *[0-9,]+ +\(/ || /^ *[0-9,]+  / {
+        /PROGRAM TOTALS/ { next }
+        /^ *[0-9,]+ +\(/ {
             n = $1; gsub(",", "", n); total += n
             if (index($0, src)) own += n
             else if ($0 ~ /libQt5/) qt += n
             else if ($0 ~ /swrast_dri|libGL|libglapi|libLLVM|\?\?\?:/) gl += n
             else other += n
         }
-        END { printf "%d %d %d %d %d\n", own, qt, gl, other, total }' "$1"
+        END { printf "%.0f %.0f %.0f %.0f %.0f\n", own, qt, gl, other, total }' "$1"
 }
 read -r o2 q2 g2 x2 t2 < <(share "$work/cg.2.txt")
 read -r o5 q5 g5 x5 t5 < <(share "$work/cg.5.txt")
 awk -v o=$((o5 - o2)) -v q=$((q5 - q2)) -v g=$((g5 - g2)) -v x=$((x5 - x2)) -v t=$((t5 - t2)) 'BEGIN {
+    if (t <= 0) { print "callgrind gave no figures"; exit 1 }
     printf "per frame: %.0f instructions; own code %.2f %%, toolkit %.2f %%, GL driver %.2f %%, other %.2f %%\n",
         t / 3, 100 * o / t, 100 * q / t, 100 * g / t, 100 * x / t }' | tee -a "$out"
 

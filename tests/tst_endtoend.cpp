@@ -61,6 +61,9 @@ void TestEndToEnd::saverEnds()
     QFETCH(QList<QStringList>, harmless);
     QFETCH(QStringList, ending);
     Plumbo plumbo;
+    // One pipe keeps frames short, so that no two moves wait in the queue together: the toolkit
+    // would fold them into one event.
+    plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n");
     plumbo.start({"/s"});
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);

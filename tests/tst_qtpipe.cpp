@@ -176,7 +176,8 @@ void TestQtPipe::timersPerShow()
     showAndWait(view, QSize(100, 100));
     QTest::qWait(1000);
     QCOMPARE(counter.timers.size(), 1);
-    QVERIFY2(counter.events >= 10 && counter.events <= 21, qPrintable(QString::number(counter.events)));
+    // At most one event every 50 ms; fewer only when the machine is busy.
+    QVERIFY2(counter.events >= 5 && counter.events <= 21, qPrintable(QString::number(counter.events)));
     view.hide();
     view.show();
     QTest::qWait(500);

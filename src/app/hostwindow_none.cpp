@@ -1,6 +1,6 @@
 #include "app/hostwindow.h"
 
-std::unique_ptr<HostWindow> createPlatformHostWindow()
+std::unique_ptr<HostWindow> HostWindow::create()
 {
     return nullptr;
 }

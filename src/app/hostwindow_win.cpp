@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<HostWindow> createPlatformHostWindow()
+std::unique_ptr<HostWindow> HostWindow::create()
 {
     return std::make_unique<Win32HostWindow>();
 }

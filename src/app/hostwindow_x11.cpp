@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<HostWindow> createPlatformHostWindow()
+std::unique_ptr<HostWindow> HostWindow::create()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
