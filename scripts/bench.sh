@@ -41,26 +41,26 @@ proc "exit floor" "$one" exit "$bin/bench/bare_keyquit"
 proc "memory plumbo 1 screen" "$one" memory "$work/Plumbo.scr" /s
 proc "memory floor 1 screen" "$one" memory "$bin/bench/bare_glwidget"
 proc "memory plumbo 2 screens" "$two" memory "$work/Plumbo.scr" /s
+proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
 # The same saver with no pipes: what the program holds beyond the floor, without the GL driver's
 # memory for the frame's triangles.
 printf '[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 proc "memory plumbo no pipes" "$one" memory "$work/Plumbo.scr" /s
 printf '[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
-proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
 
 echo "== instructions per frame (callgrind; half-full lattice, round pipes)" | tee -a "$out"
 # Two runs that differ only in the number of frames: their difference is the frames' own cost.
 for frames in 2 5; do
     LP_NUM_THREADS=0 xvfb-run -a -s "$one" valgrind --tool=callgrind --smc-check=all-non-file \
         --callgrind-out-file="$work/cg.$frames" "$bin/bench/plumbo_bench" callgrind $frames >/dev/null 2>&1
-    callgrind_annotate --inclusive=no --threshold=100 "$work/cg.$frames" >"$work/cg.$frames.txt"
+    callgrind_annotate --inclusive=no --auto=no --threshold=100 "$work/cg.$frames" >"$work/cg.$frames.txt"
 done
-share() {  # file -> "own toolkit driver other total" instruction counts
-    awk -v src="$root/src/" '
+share() {  # annotate output -> "own toolkit driver other total" instruction counts
+    awk '
         /PROGRAM TOTALS/ { next }
         /^ *[0-9,]+ +\(/ {
             n = $1; gsub(",", "", n); total += n
-            if (index($0, src)) own += n
+            if ($0 ~ /(^|[ \/])src\/(app|view|sim|geometry|dialogs)\//) own += n
             else if ($0 ~ /libQt5/) qt += n
             else if ($0 ~ /swrast_dri|libGL|libglapi|libLLVM|\?\?\?:/) gl += n
             else other += n
