@@ -42,10 +42,11 @@ proc "memory plumbo 1 screen" "$one" memory "$work/Plumbo.scr" /s
 proc "memory floor 1 screen" "$one" memory "$bin/bench/bare_glwidget"
 proc "memory plumbo 2 screens" "$two" memory "$work/Plumbo.scr" /s
 proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
-# The same saver with no pipes: what the program holds beyond the floor, without the GL driver's
-# memory for the frame's triangles.
+# The same saver with no pipes: what the program costs beyond the floor without the GL driver's
+# memory for the frame's triangles and without a frame in flight.
 printf '[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 proc "memory plumbo no pipes" "$one" memory "$work/Plumbo.scr" /s
+proc "exit plumbo no pipes" "$one" exit "$work/Plumbo.scr" /s
 printf '[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 
 echo "== instructions per frame (callgrind; half-full lattice, round pipes)" | tee -a "$out"
