@@ -6,9 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-5}"
-bash scripts/deps.sh clang libclang-rt-dev >&2
-CC=clang CXX=clang++ PLUMBO_BUILD_DIR=build-asan bash scripts/build.sh \
-    -DPLUMBO_SANITIZE=ON -DPLUMBO_FUZZ=ON >/dev/null
+bash scripts/build-asan.sh >/dev/null
 root="$PWD"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,9 +17,7 @@ native() {
 }
 
 sanitize() {
-    bash scripts/deps.sh clang libclang-rt-dev
-    CC=clang CXX=clang++ PLUMBO_BUILD_DIR=build-asan bash scripts/build.sh \
-        -DPLUMBO_SANITIZE=ON -DPLUMBO_FUZZ=ON
+    bash scripts/build-asan.sh
     (cd build-asan && ctest --output-on-failure -j2)
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pixels.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLFunctions>
 #include <QOpenGLContext>
@@ -103,15 +105,6 @@ struct Bounds
 inline bool fuzzyEqual(const QVector3D &a, const QVector3D &b, float tolerance = 1e-3f)
 {
     return (a - b).length() <= tolerance;
-}
-
-inline int litPixels(const QImage &image)
-{
-    int lit = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            lit += (image.pixel(x, y) & 0xffffff) != 0;
-    return lit;
 }
 
 inline bool isBuffer(GLuint name)

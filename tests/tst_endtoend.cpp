@@ -109,10 +109,10 @@ void TestEndToEnd::saverDraws()
     const QImage second = m_x.grab(m_x.root(), screen);
     QVERIFY(plumbo.running());
     if (pipes) {
-        QVERIFY2(litPixelCount(second) > 5000, qPrintable(QString::number(litPixelCount(second))));
+        QVERIFY2(litPixels(second) > 5000, qPrintable(QString::number(litPixels(second))));
         QVERIFY(first != second);
     } else {
-        QCOMPARE(litPixelCount(second), 0);
+        QCOMPARE(litPixels(second), 0);
     }
     xdotool({"key", "a"});
     QVERIFY(plumbo.endsCleanly(5000));
@@ -175,7 +175,7 @@ void TestEndToEnd::settingsMode()
     QVERIFY2(g.width() > 300 && g.height() > 250, "the dialog with its preview");
     QTest::qWait(1500);
     // The live preview draws.
-    QVERIFY(litPixelCount(m_x.grab(windows[0], QRect(QPoint(), g.size()))) > 1000);
+    QVERIFY(litPixels(m_x.grab(windows[0], QRect(QPoint(), g.size()))) > 1000);
     xdotool({"mousemove", QString::number(g.center().x()), QString::number(g.center().y())});
     xdotool({"windowfocus", "--sync", QString::number(windows[0])});
     xdotool({"key", "Escape"});
@@ -199,7 +199,7 @@ void TestEndToEnd::preview()
     QCOMPARE(children.size(), 1);
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
     QTest::qWait(1500);
-    QVERIFY(litPixelCount(m_x.grab(hostId, QRect(0, 0, 320, 240))) > 1000);
+    QVERIFY(litPixels(m_x.grab(hostId, QRect(0, 0, 320, 240))) > 1000);
 
     // Clicks and keys do nothing to the preview.
     const QPoint centre = host->mapToGlobal(QPoint(160, 120));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pixels.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -149,13 +151,4 @@ private:
 inline void xdotool(const QStringList &arguments)
 {
     QProcess::execute("xdotool", arguments);
-}
-
-inline int litPixelCount(const QImage &image)
-{
-    int lit = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            lit += (image.pixel(x, y) & 0xffffff) != 0;
-    return lit;
 }
