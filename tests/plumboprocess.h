@@ -58,8 +58,6 @@ public:
     bool endsCleanly(int milliseconds)
     {
         if (!m_process.waitForFinished(milliseconds)) {
-            if (qEnvironmentVariableIsSet("PLUMBO_DEBUG_HANG"))
-                QProcess::execute("gdb", {"-p", QString::number(pid()), "-batch", "-ex", "thread apply all bt"});
             m_process.kill();
             m_process.waitForFinished(3000);
             qWarning("Plumbo hung, having printed: %s",
