@@ -7,9 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 reps="${1:-9}"
 bash scripts/deps.sh valgrind gnuplot-nox libxcb-xtest0-dev >&2
-bash scripts/build.sh >/dev/null
+# A build of its own: the benchmarks are off in the default build.
+export PLUMBO_BUILD_DIR="${PLUMBO_BUILD_DIR:-build-bench}"
+bash scripts/build.sh -DPLUMBO_BENCH=ON >/dev/null
 root="$PWD"
-bin="$root/${PLUMBO_BUILD_DIR:-build}"
+bin="$root/$PLUMBO_BUILD_DIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"

@@ -3,7 +3,8 @@
 # and prints its path. Installs MinGW-w64 if missing and obtains the static Qt it links.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix >&2
+# xz-utils unpacks the prebuilt toolkit archive.
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix xz-utils >&2
 qt=$(bash scripts/windows-toolkit.sh)
 build="${PLUMBO_WINDOWS_BUILD_DIR:-build-win}"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -5,6 +5,29 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The test's environment for a process of another user, who may not enter the clone: every file
+// it names (the sanitizer's suppressions) is copied into the given directory, which that user owns.
+QProcessEnvironment readableEnvironment(const QString &dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", dir);
+    env.insert("HOME", dir);
+    QString lsan = env.value("LSAN_OPTIONS");
+    const QRegularExpressionMatch file = QRegularExpression("suppressions=([^:]+)").match(lsan);
+    if (file.hasMatch()) {
+        const QString copy = dir + "/lsan.supp";
+        QFile::copy(file.captured(1), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        lsan.replace(file.capturedStart(1), file.capturedLength(1), copy);
+        env.insert("LSAN_OPTIONS", lsan);
+    }
+    return env;
+}
+
+} // namespace
+
 // What no user action or failure around Plumbo may do: lose the settings file, hang, or spin.
 class TestFaults : public QObject
 {
@@ -32,15 +55,11 @@ void TestFaults::settingsWriteFails()
     QTemporaryDir runtime;
     if (geteuid() == 0) {
         // Permission bits do not stop root: run as nobody in a directory it may not write.
-        program = "setpriv";
+        program = PLUMBO_SETPRIV;
         prefix = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"};
-        QProcess::execute("chmod", {"755", QFileInfo(plumbo.dir()).absoluteFilePath(), runtime.path()});
-        QProcess::execute("chown", {"65534:65534", runtime.path()});
-        QProcess::execute("chmod", {"700", runtime.path()});
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("HOME", runtime.path());
-        plumbo.process().setProcessEnvironment(env);
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534), 0);
+        plumbo.process().setProcessEnvironment(readableEnvironment(runtime.path()));
     }
     QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                     | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
@@ -81,8 +100,8 @@ void TestFaults::twoDialogsClosedTogether()
         QTest::qWait(300);
 
         // Both closed at the same moment.
-        QProcess::startDetached("xdotool", {"key", "--window", QString::number(aw[0]), "Escape"});
-        QProcess::startDetached("xdotool", {"key", "--window", QString::number(bw[0]), "Escape"});
+        QProcess::startDetached(PLUMBO_XDOTOOL, {"key", "--window", QString::number(aw[0]), "Escape"});
+        QProcess::startDetached(PLUMBO_XDOTOOL, {"key", "--window", QString::number(bw[0]), "Escape"});
         QVERIFY(a.endsCleanly(10000));
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
@@ -128,7 +147,7 @@ void TestFaults::displayGoesAway()
         ++number;
     const QString display = QString(":%1").arg(number);
     QProcess server;
-    server.start("Xvfb", {display, "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
+    server.start(PLUMBO_XVFB, {display, "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
     QVERIFY(server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)), 10000);
 

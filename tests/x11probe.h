@@ -150,5 +150,5 @@ private:
 // Sends real input through the X server's test extension.
 inline void xdotool(const QStringList &arguments)
 {
-    QProcess::execute("xdotool", arguments);
+    QProcess::execute(PLUMBO_XDOTOOL, arguments);
 }
