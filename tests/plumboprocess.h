@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inifile.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -10,13 +11,14 @@
 #include <QtTest>
 
 // The real Plumbo.scr, copied into a directory of its own so that its settings file is the test's.
+// Every step that can fail says so: QVERIFY(plumbo.start(...)).
 class Plumbo
 {
 public:
     Plumbo()
+        : m_exe(m_dir.path() + "/Plumbo.scr")
     {
-        m_exe = m_dir.path() + "/Plumbo.scr";
-        QFile::copy(PLUMBO_EXE, m_exe);
+        m_ready = m_dir.isValid() && QFile::copy(PLUMBO_EXE, m_exe);
     }
     ~Plumbo()
     {
@@ -31,27 +33,19 @@ public:
     QProcess &process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
 
-    void writeIni(const QByteArray &text)
-    {
-        QFile out(iniPath());
-        out.open(QIODevice::WriteOnly);
-        out.write(text);
-    }
+    bool writeIni(const QByteArray &text) { return m_ready && writeIniFile(iniPath(), text); }
+    QByteArray ini() const { return readWholeFile(iniPath()); }
 
-    QByteArray ini() const
-    {
-        QFile in(iniPath());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-
-    void start(const QStringList &arguments, const QString &program = QString(),
+    bool start(const QStringList &arguments, const QString &program = QString(),
                const QStringList &prefix = {})
     {
+        if (!m_ready)
+            return false;
         if (program.isEmpty())
             m_process.start(m_exe, arguments);
         else
             m_process.start(program, prefix + QStringList{m_exe} + arguments);
-        m_process.waitForStarted();
+        return m_process.waitForStarted(10000);
     }
 
     // True when the process ended by itself within the time, with exit code 0 and not a word.
@@ -76,9 +70,12 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_exe;
+    bool m_ready = false;
     QProcess m_process;
 };
 
+// The mapped top-level windows of the process, once there are at least count of them (or after
+// 15 s, whatever there are then).
 inline QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)
 {
     QVector<xcb_window_t> windows;
@@ -88,8 +85,7 @@ inline QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)
         windows = x.windowsOf(pid);
         if (windows.size() >= count)
             break;
-        QTest::qWait(100);
+        QTest::qWait(50);
     }
     return windows;
 }
-

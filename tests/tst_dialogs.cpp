@@ -1,3 +1,5 @@
+#include "inifile.h"
+
 #include "dialogs/qtabout.h"
 #include "dialogs/qtsettings.h"
 #include "sim/qvgrid.h"
@@ -12,23 +14,17 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QtTest>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
 QString iniPath()
 {
     return QCoreApplication::applicationDirPath() + "/Plumbo.ini";
-}
-
-void writeIni(const QByteArray &text)
-{
-    QFile out(iniPath());
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.flush();
-    static int generation = 0;
-    out.setFileTime(QDateTime::currentDateTime().addSecs(++generation), QFileDevice::FileModificationTime);
 }
 
 QCheckBox *checkBox(QWidget &dialog, const QString &text)
@@ -47,19 +43,32 @@ QPushButton *button(QWidget &dialog, const QString &text)
     return nullptr;
 }
 
-QMap<QString, QString> readIni()
+// While it lives, acts on the first modal window of the given class once that is open, polling
+// for at most 10 s; the poll ends either way, so a box that never comes cannot hang the test.
+template<class Box>
+class WhenModalOpens
 {
-    QMap<QString, QString> values;
-    QFile in(iniPath());
-    if (!in.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray &line : in.readAll().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)).trimmed());
+public:
+    explicit WhenModalOpens(std::function<void(Box *)> act)
+        : m_act(std::move(act))
+    {
+        m_since.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            Box *box = qobject_cast<Box *>(QApplication::activeModalWidget());
+            if (!box && m_since.elapsed() < 10000)
+                return;
+            m_poll.stop();
+            if (box)
+                m_act(box);
+        });
+        m_poll.start(20);
     }
-    return values;
-}
+
+private:
+    std::function<void(Box *)> m_act;
+    QTimer m_poll;
+    QElapsedTimer m_since;
+};
 
 } // namespace
 
@@ -75,6 +84,7 @@ private slots:
     void countOutsideSpinRange();
     void closing_data();
     void closing();
+    void saveFailureShown();
     void aboutBox_data();
     void aboutBox();
     void aboutContents();
@@ -83,6 +93,7 @@ private slots:
     void parseBuildDate_data();
     void parseBuildDate();
     void systemLine();
+    void buildDate();
 };
 
 void TestDialogs::defaults()
@@ -111,7 +122,7 @@ void TestDialogs::defaults()
     QVERIFY(musicFound);
 
     dialog.reset();
-    const QMap<QString, QString> written = readIni();
+    const QMap<QString, QString> written = iniKeys(iniPath());
     QCOMPARE(written, (QMap<QString, QString>{{"Node", "true"}, {"Pipe", "4"},
                                                {"RotateModel", "true"}, {"SectionR", "false"}}));
 }
@@ -149,12 +160,12 @@ void TestDialogs::controlsActOnPreview()
     QCOMPARE(preview->grid(), grid);
     QTest::keyClick(checkBox(dialog, "Rotate model"), Qt::Key_Space);
     QCOMPARE(preview->rotateModel(), true);
-    QTest::qWait(200);
+    QCOMPARE(preview->grid(), grid);
 }
 
 void TestDialogs::countOutsideSpinRange()
 {
-    writeIni("[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=11\n");
+    QVERIFY(writeIniFile(iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=11\n"));
     {
         QtSettings dialog;
         dialog.show();
@@ -165,16 +176,16 @@ void TestDialogs::countOutsideSpinRange()
         QTRY_VERIFY(dialog.preview()->grid());
         QCOMPARE(dialog.preview()->grid()->pipes().size(), 11);
     }
-    QCOMPARE(readIni().value("Pipe"), QString("11"));
+    QCOMPARE(iniKeys(iniPath()).value("Pipe"), QString("11"));
 
-    writeIni("[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=0\n");
+    QVERIFY(writeIniFile(iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=0\n"));
     {
         QtSettings dialog;
         QCOMPARE(dialog.findChild<QSpinBox *>()->value(), 1);
         QCOMPARE(dialog.preview()->pipe(), 0);
         dialog.findChild<QSpinBox *>()->setValue(3);
     }
-    QCOMPARE(readIni().value("Pipe"), QString("3"));
+    QCOMPARE(iniKeys(iniPath()).value("Pipe"), QString("3"));
 }
 
 void TestDialogs::closing_data()
@@ -202,9 +213,35 @@ void TestDialogs::closing()
         QVERIFY(dialog->close());
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(!QFile::exists(iniPath()));
+    bool boxShown = false;
+    WhenModalOpens<QMessageBox> watch([&](QMessageBox *box) {
+        boxShown = true;
+        box->accept();
+    });
     dialog.reset();
-    QCOMPARE(readIni(), (QMap<QString, QString>{{"Node", "true"}, {"Pipe", "8"},
+    QVERIFY2(!boxShown, "a successful save shows no message");
+    QCOMPARE(iniKeys(iniPath()), (QMap<QString, QString>{{"Node", "true"}, {"Pipe", "8"},
                                                  {"RotateModel", "true"}, {"SectionR", "true"}}));
+}
+
+void TestDialogs::saveFailureShown()
+{
+    QCoreApplication::setApplicationName("Plumbo.scr");
+    // A directory where the file should be: the write fails, for root too.
+    QVERIFY(QDir().mkdir(iniPath()));
+    auto dialog = std::make_unique<QtSettings>();
+    QString title, text;
+    WhenModalOpens<QMessageBox> watch([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    dialog.reset();
+    QVERIFY(QDir().rmdir(iniPath()));
+    QCOMPARE(title, QString("Plumbo"));
+    QCOMPARE(text, "Your settings could not be saved in " + iniPath()
+                       + ":\nit is not a regular file.\n\n"
+                         "Move tst_dialogs to a folder you can write to, then choose your settings again.");
 }
 
 void TestDialogs::aboutBox_data()
@@ -224,10 +261,7 @@ void TestDialogs::aboutBox()
     QvGrid *grid = dialog.preview()->grid();
 
     bool sawAbout = false, settingsBlocked = false;
-    QTimer::singleShot(300, this, [&] {
-        auto *about = qobject_cast<QtAbout *>(QApplication::activeModalWidget());
-        if (!about)
-            return;
+    WhenModalOpens<QtAbout> watch([&](QtAbout *about) {
         sawAbout = about->isVisible() && about->parentWidget() == &dialog;
         settingsBlocked = !dialog.isEnabled() || QApplication::activeModalWidget() != &dialog;
         if (byEscape)
@@ -311,13 +345,27 @@ void TestDialogs::parseBuildDate()
 
 void TestDialogs::systemLine()
 {
-    const QString line = QtSettings::systemLine();
-    QVERIFY(line.startsWith("Running on " + QSysInfo::prettyProductName() + " using "));
-    QVERIFY(line.endsWith(QString(" using %1 threads.").arg(QThread::idealThreadCount())));
-    // The baked-in date has the compiler's form and names a real day.
+    // The system's own words for itself and its processors, read here without the toolkit.
+    QString name;
+    for (const QString &line : QString::fromUtf8(readWholeFile("/etc/os-release")).split('\n'))
+        if (line.startsWith("PRETTY_NAME="))
+            name = line.mid(12).remove('"');
+    QVERIFY(!name.isEmpty());
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    QCOMPARE(QtSettings::systemLine(), QString("Running on %1 using %2 threads.").arg(name).arg(processors));
+}
+
+void TestDialogs::buildDate()
+{
+    // The date of this build, in the compiler's form ("Feb  6 2020"), refreshed by every build.
     const QString text = QtSettings::buildDateText();
-    QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$").match(text).hasMatch());
-    QVERIFY(QtSettings::parseBuildDate(text).isValid());
+    QVERIFY2(QRegularExpression("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}$")
+                 .match(text).hasMatch(), qPrintable(text));
+    const QDate built = QtSettings::parseBuildDate(text);
+    QVERIFY(built.isValid());
+    // Built today, or yesterday when the build ran over midnight.
+    QVERIFY2(built.daysTo(QDate::currentDate()) >= 0 && built.daysTo(QDate::currentDate()) <= 1,
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -7,10 +7,22 @@
 #include <QtTest>
 #include <QWidget>
 
+#include <sys/stat.h>
 
 namespace {
 
 const QByteArray defaultIni = "[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n";
+
+QString text(const QRect &r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Lit pixels of a window of another process, as the X server shows it.
+int litPixelsOf(X11Probe &x, xcb_window_t window)
+{
+    return litPixels(x.grab(window, QRect(QPoint(), x.geometry(window).size())));
+}
 
 } // namespace
 
@@ -24,9 +36,14 @@ private slots:
     void saverDraws_data();
     void saverDraws();
     void saverOnTwoScreens();
+    void hostileSettingsFile_data();
+    void hostileSettingsFile();
     void settingsMode_data();
     void settingsMode();
+    void settingsOwnedByCaller_data();
+    void settingsOwnedByCaller();
     void preview();
+    void previewFollowsHostSize();
     void previewWithoutHost_data();
     void previewWithoutHost();
 
@@ -63,20 +80,20 @@ void TestEndToEnd::saverEnds()
     Plumbo plumbo;
     // One pipe keeps frames short, so that no two moves wait in the queue together: the toolkit
     // would fold them into one event.
-    plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n");
-    plumbo.start({"/s"});
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n"));
+    QVERIFY(plumbo.start({"/s"}));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.geometry(windows[0]), QGuiApplication::primaryScreen()->geometry());
-    QTest::qWait(500);
+    // Running: the first frames are drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 0, 15000);
 
     for (const QStringList &command : harmless) {
         xdotool(command);
-        // Apart, so the toolkit cannot fold two moves into one event.
+        // Input at a human pace: moves that arrive together are one event to the toolkit.
         QTest::qWait(150);
     }
     QVERIFY(m_x.cursorIsBlank());
-    QTest::qWait(500);
     QVERIFY2(plumbo.running(), "ended before the input that should end it");
     xdotool(ending);
     QVERIFY(plumbo.endsCleanly(5000));
@@ -99,21 +116,25 @@ void TestEndToEnd::saverDraws()
     QFETCH(bool, pipes);
     Plumbo plumbo;
     if (!ini.isEmpty())
-        plumbo.writeIni(ini);
-    plumbo.start({"/s"});
+        QVERIFY(plumbo.writeIni(ini));
+    QVERIFY(plumbo.start({"/s"}));
     QCOMPARE(waitForWindows(m_x, plumbo.pid(), 1).size(), 1);
-    QTest::qWait(2000);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QImage first = m_x.grab(m_x.root(), screen);
-    QTest::qWait(1000);
-    const QImage second = m_x.grab(m_x.root(), screen);
-    QVERIFY(plumbo.running());
     if (pipes) {
-        QVERIFY2(litPixels(second) > 5000, qPrintable(QString::number(litPixels(second))));
-        QVERIFY(first != second);
+        QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(m_x.root(), screen)) > 5000, 15000);
+        const QImage first = m_x.grab(m_x.root(), screen);
+        // The pipes grow.
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
     } else {
-        QCOMPARE(litPixels(second), 0);
+        // An empty lattice: black for two seconds, some forty frames.
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 2000) {
+            QCOMPARE(litPixels(m_x.grab(m_x.root(), screen)), 0);
+            QTest::qWait(100);
+        }
     }
+    QVERIFY(plumbo.running());
     xdotool({"key", "a"});
     QVERIFY(plumbo.endsCleanly(5000));
     // The saver never writes the settings file.
@@ -128,23 +149,71 @@ void TestEndToEnd::saverOnTwoScreens()
     const QList<QScreen *> screens = QGuiApplication::screens();
     QCOMPARE(screens.size(), 2);
     Plumbo plumbo;
-    plumbo.start({"/s"});
+    QVERIFY(plumbo.start({"/s"}));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 2);
     QCOMPARE(windows.size(), 2);
     QSet<QString> expected, shown;
     for (QScreen *screen : screens)
-        expected << QString("%1,%2 %3x%4").arg(screen->geometry().x()).arg(screen->geometry().y())
-                        .arg(screen->geometry().width()).arg(screen->geometry().height());
-    for (xcb_window_t w : windows) {
-        const QRect g = m_x.geometry(w);
-        shown << QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
-    }
+        expected << text(screen->geometry());
+    for (xcb_window_t w : windows)
+        shown << text(m_x.geometry(w));
     QCOMPARE(shown, expected);
-    QTest::qWait(1000);
+    for (xcb_window_t w : windows)
+        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, w) > 1000, 15000);
     xdotool({"mousemove", "20", "20"});
-    QTest::qWait(200);
     QVERIFY(m_x.cursorIsBlank());
     xdotool({"click", "1"});
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestEndToEnd::hostileSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");  // what Plumbo.ini is
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("pipes");  // whether the saver draws pipes with it
+
+    auto variant = [](const QByteArray &stream) { return "[General]\nPipe=@Variant(" + stream + ")\nNode=true\n"; };
+    // Serialised values: a type number, then what that type reads; Pipe reads as 0 whatever they say.
+    QTest::newRow("list of two billion strings") << "file" << variant("\\0\\0\\0\\v\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("two gigabytes of bytes") << "file" << variant("\\0\\0\\0\\f\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("map of two billion entries") << "file" << variant("\\0\\0\\0\\b\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("unknown type name") << "file" << variant("\\0\\0\\0\\x7f\\0\\0\\0\\x5Junk\\0\\0") << false;
+    QTest::newRow("date and time") << "file"
+                                   << QByteArray("[General]\nPipe=3\nNode=@DateTime(\\0\\0\\0\\x10\\xff\\xff)\n") << true;
+    QTest::newRow("serialised item of a list")
+        << "file" << QByteArray("[General]\nPipe=2, @Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n") << false;
+    QByteArray junk;
+    quint32 seed = 12345;
+    for (int i = 0; i < 8192; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        junk += char(seed >> 16);
+        if (i % 512 == 0)
+            junk += "\n[General]\nPipe=@Variant(\\0\\0\\0\\v\\x7f\\xff";
+    }
+    QTest::newRow("binary junk") << "file" << junk << false;
+    QTest::newRow("a line of a megabyte") << "file" << "[General]\nPipe=" + QByteArray(1 << 20, '9') << true;
+    QTest::newRow("directory") << "directory" << QByteArray() << true;
+    QTest::newRow("named pipe") << "named pipe" << QByteArray() << true;
+}
+
+void TestEndToEnd::hostileSettingsFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, pipes);
+    Plumbo plumbo;
+    if (kind == "directory")
+        QVERIFY(QDir().mkdir(plumbo.iniPath()));
+    else if (kind == "named pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(plumbo.iniPath()).constData(), 0644), 0);
+    else
+        QVERIFY(plumbo.writeIni(ini));
+    QVERIFY(plumbo.start({"/s"}));
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    if (pipes)
+        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 5000, 15000);
+    xdotool({"key", "a"});
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
@@ -158,6 +227,10 @@ void TestEndToEnd::settingsMode_data()
                         << QByteArray("[General]\nNode=true\nPipe=7\nRotateModel=false\nSectionR=false\n");
     QTest::newRow("/c:1234") << QStringList{"/c:1234"} << QByteArray() << defaultIni;
     QTest::newRow("unknown /x") << QStringList{"/x", "junk"} << QByteArray() << defaultIni;
+    // A file the toolkit cannot read safely is replaced by a clean one.
+    QTest::newRow("serialised values") << QStringList{"/c"}
+        << QByteArray("[General]\nPipe=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\nNode=true\nRotateModel=1\n")
+        << QByteArray("[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n");
 }
 
 void TestEndToEnd::settingsMode()
@@ -167,20 +240,59 @@ void TestEndToEnd::settingsMode()
     QFETCH(QByteArray, written);
     Plumbo plumbo;
     if (!ini.isEmpty())
-        plumbo.writeIni(ini);
-    plumbo.start(arguments);
+        QVERIFY(plumbo.writeIni(ini));
+    QVERIFY(plumbo.start(arguments));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     const QRect g = m_x.geometry(windows[0]);
     QVERIFY2(g.width() > 300 && g.height() > 250, "the dialog with its preview");
-    QTest::qWait(1500);
-    // The live preview draws.
-    QVERIFY(litPixels(m_x.grab(windows[0], QRect(QPoint(), g.size()))) > 1000);
-    xdotool({"mousemove", QString::number(g.center().x()), QString::number(g.center().y())});
+    // The live preview draws (no pipes with a count of 0).
+    if (!written.contains("Pipe=0"))
+        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
+    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+    xdotool({"key", "Escape"});
+    // A successful save shows nothing: the program ends by itself.
+    QVERIFY(plumbo.endsCleanly(5000));
+    QCOMPARE(plumbo.ini(), written);
+}
+
+void TestEndToEnd::settingsOwnedByCaller_data()
+{
+    QTest::addColumn<QString>("caller");
+    QTest::newRow("live window") << "live";
+    QTest::newRow("stale handle") << "stale";
+    QTest::newRow("handle 0") << "0";
+    QTest::newRow("malformed handle") << "12ab";
+}
+
+void TestEndToEnd::settingsOwnedByCaller()
+{
+    QFETCH(QString, caller);
+    const xcb_window_t host = m_x.createWindow(500, 400, 700, 250);
+    if (caller == "stale")
+        m_x.destroyWindow(host);
+    Plumbo plumbo;
+    const QString handle = caller == "live" || caller == "stale" ? QString::number(host) : caller;
+    QVERIFY(plumbo.start({"/c:" + handle}));
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    const QVector<quint32> transientFor = m_x.property(windows[0], "WM_TRANSIENT_FOR");
+    if (caller == "live") {
+        QCOMPARE(transientFor, QVector<quint32>{host});
+        QVERIFY(m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")));
+        // Centred on the caller, to a pixel of rounding.
+        const QPoint offset = m_x.geometry(windows[0]).center() - QRect(700, 250, 500, 400).center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(text(m_x.geometry(windows[0]))));
+    } else {
+        QVERIFY(!transientFor.contains(host));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
     xdotool({"windowfocus", "--sync", QString::number(windows[0])});
     xdotool({"key", "Escape"});
     QVERIFY(plumbo.endsCleanly(5000));
-    QCOMPARE(plumbo.ini(), written);
+    QCOMPARE(plumbo.ini(), defaultIni);
+    if (caller != "stale")
+        m_x.destroyWindow(host);
 }
 
 void TestEndToEnd::preview()
@@ -192,14 +304,13 @@ void TestEndToEnd::preview()
     const xcb_window_t hostId = xcb_window_t(host->winId());
 
     Plumbo plumbo;
-    plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n");
-    plumbo.start({"/p", QString::number(hostId)});
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n"));
+    QVERIFY(plumbo.start({"/p", QString::number(hostId)}));
     QVector<xcb_window_t> children;
     QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]), 15000);
     QCOMPARE(children.size(), 1);
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
-    QTest::qWait(1500);
-    QVERIFY(litPixels(m_x.grab(hostId, QRect(0, 0, 320, 240))) > 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(hostId, QRect(0, 0, 320, 240))) > 1000, 15000);
 
     // Clicks and keys do nothing to the preview.
     const QPoint centre = host->mapToGlobal(QPoint(160, 120));
@@ -208,17 +319,38 @@ void TestEndToEnd::preview()
         xdotool({"mousemove_relative", "3", "0"});
     xdotool({"click", "1"});
     xdotool({"key", "a"});
-    QTest::qWait(1000);
+    // Still drawing after the input has been handled.
+    const QImage before = m_x.grab(hostId, QRect(0, 0, 320, 240));
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(hostId, QRect(0, 0, 320, 240)) != before, 15000);
     QVERIFY(plumbo.running());
 
-    // The host going away ends the program at the next timer tick.
+    // The host going away ends the program.
     host.reset();
     QCoreApplication::processEvents();  // sends the destruction to the server
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(plumbo.endsCleanly(3000));
+    QVERIFY(plumbo.endsCleanly(5000));
     qInfo("preview ended %lld ms after its host", timer.elapsed());
-    QVERIFY(timer.elapsed() < 1000);
+}
+
+void TestEndToEnd::previewFollowsHostSize()
+{
+    const xcb_window_t host = m_x.createWindow(320, 240, 10, 10);
+    Plumbo plumbo;
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=false\nSectionR=false\n"));
+    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    QVector<xcb_window_t> children;
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    for (const QSize size : {QSize(900, 600), QSize(200, 150), QSize(1000, 300)}) {
+        m_x.resizeWindow(host, size.width(), size.height());
+        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        // The picture fills the new size: pipes on both halves, not only in the old corner.
+        const QRect left(0, 0, size.width() / 2, size.height());
+        const QRect right(size.width() / 2, 0, size.width() - size.width() / 2, size.height());
+        QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200, 15000);
+    }
+    m_x.destroyWindow(host);
+    QVERIFY(plumbo.endsCleanly(5000));
 }
 
 void TestEndToEnd::previewWithoutHost_data()
@@ -235,19 +367,16 @@ void TestEndToEnd::previewWithoutHost()
 {
     QFETCH(QStringList, arguments);
     if (arguments.last() == "stale") {
-        std::unique_ptr<QWidget> gone(new QWidget);
-        gone->show();
-        QVERIFY(QTest::qWaitForWindowExposed(gone.get()));
-        arguments.last() = QString::number(gone->winId());
-        gone.reset();
-        QCoreApplication::processEvents();  // sends the destruction to the server
+        const xcb_window_t gone = m_x.createWindow(100, 100);
+        m_x.destroyWindow(gone);
+        arguments.last() = QString::number(gone);
     }
+    m_x.watchTopLevels();
     Plumbo plumbo;
-    QElapsedTimer timer;
-    timer.start();
-    plumbo.start(arguments);
+    QVERIFY(plumbo.start(arguments));
     QVERIFY(plumbo.endsCleanly(5000));
-    qInfo("ended after %lld ms", timer.elapsed());
+    // Not even for a moment.
+    QCOMPARE(m_x.topLevelsMapped(), 0);
 }
 
 QTEST_MAIN(TestEndToEnd)

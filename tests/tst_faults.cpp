@@ -1,6 +1,7 @@
 #include "plumboprocess.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <unistd.h>
@@ -49,7 +50,7 @@ void TestFaults::settingsWriteFails()
 {
     Plumbo plumbo;
     const QByteArray ini("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
-    plumbo.writeIni(ini);
+    QVERIFY(plumbo.writeIni(ini));
     QStringList prefix;
     QString program;
     QTemporaryDir runtime;
@@ -63,19 +64,26 @@ void TestFaults::settingsWriteFails()
     }
     QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                     | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    plumbo.start({"/c"}, program, prefix);
+    QVERIFY(plumbo.start({"/c"}, program, prefix));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
-    QTest::qWait(500);
+    QCOMPARE(m_x.title(windows[0]), QString("Settings"));
     xdotool({"windowfocus", "--sync", QString::number(windows[0])});
     xdotool({"key", "space"});  // toggles whichever control has focus
     xdotool({"key", "Escape"});
-    QVERIFY(plumbo.process().waitForFinished(5000));
-    QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(plumbo.process().exitCode(), 0);
-    QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The dialog goes, and one message takes its place (its text is checked in tst_dialogs, and
+    // under Wine, where the toolkit copies a message box's text).
+    QVector<xcb_window_t> box;
+    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
+    QCOMPARE(m_x.title(box[0]), QString("Plumbo"));
+    QVERIFY(plumbo.running());
+    xdotool({"windowfocus", "--sync", QString::number(box[0])});
+    xdotool({"key", "Return"});
+    QVERIFY(plumbo.endsCleanly(5000));
+    QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(plumbo.ini(), ini);
-    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Plumbo.ini", "Plumbo.scr"}));
 }
 
 void TestFaults::twoDialogsClosedTogether()
@@ -84,20 +92,25 @@ void TestFaults::twoDialogsClosedTogether()
     const QByteArray second("[General]\nNode=false\nPipe=9\nRotateModel=true\nSectionR=false\n");
     for (int round = 0; round < 5; ++round) {
         Plumbo a;
-        a.writeIni(first);
-        a.start({"/c"});
+        QVERIFY(a.writeIni(first));
+        QVERIFY(a.start({"/c"}));
         const QVector<xcb_window_t> aw = waitForWindows(m_x, a.pid(), 1);
         QCOMPARE(aw.size(), 1);
 
         // A second dialog beside the same executable, started on the other settings.
         QProcess other;
-        QFile::remove(a.iniPath());
-        a.writeIni(second);
+        QVERIFY(QFile::remove(a.iniPath()));
+        QVERIFY(a.writeIni(second));
         other.start(a.dir() + "/Plumbo.scr", {"/c"});
-        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForStarted(10000));
         const QVector<xcb_window_t> bw = waitForWindows(m_x, other.processId(), 1);
         QCOMPARE(bw.size(), 1);
-        QTest::qWait(300);
+        // Both running, side by side: their previews draw.
+        xdotool({"windowmove", QString::number(aw[0]), "0", "0"});
+        xdotool({"windowmove", QString::number(bw[0]), "640", "0"});
+        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(bw[0]).topLeft(), QPoint(640, 0), 10000);
+        for (xcb_window_t w : {aw[0], bw[0]})
+            QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000, 15000);
 
         // Both closed at the same moment.
         QProcess::startDetached(PLUMBO_XDOTOOL, {"key", "--window", QString::number(aw[0]), "Escape"});
@@ -123,7 +136,8 @@ void TestFaults::previewHostGoesDuringStart()
     QFETCH(int, afterMs);
     const xcb_window_t host = m_x.createWindow(200, 150);
     Plumbo plumbo;
-    plumbo.start({"/p", QString::number(host)});
+    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    // The moment is the point of this test: the preview is at some stage of its start.
     QTest::qWait(afterMs);
     m_x.destroyWindow(host);
     QElapsedTimer timer;
@@ -142,31 +156,30 @@ void TestFaults::displayGoesAway_data()
 void TestFaults::displayGoesAway()
 {
     QFETCH(bool, preview);
-    int number = 90;
-    while (QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    const QString display = QString(":%1").arg(number);
+    // A display of its own: the server picks a free number and says which.
     QProcess server;
-    server.start(PLUMBO_XVFB, {display, "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)), 10000);
+    server.start(PLUMBO_XVFB, {"-displayfd", "1", "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 15000);
+    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
 
     Plumbo plumbo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     plumbo.process().setProcessEnvironment(env);
-    X11Probe x(display.toLatin1().constData());
-    QVERIFY(x.connected());
-    if (preview)
-        plumbo.start({"/p", QString::number(x.createWindow(200, 150))});
-    else
-        plumbo.start({"/s"});
-    QCOMPARE(waitForWindows(x, plumbo.pid(), preview ? 0 : 1).size(), preview ? 0 : 1);
-    QTest::qWait(1500);
+    {
+        X11Probe x(display.toLatin1().constData());
+        QVERIFY(x.connected());
+        const xcb_window_t drawn = preview ? x.createWindow(200, 150) : x.root();
+        QVERIFY(plumbo.start(preview ? QStringList{"/p", QString::number(drawn)} : QStringList{"/s"}));
+        // Drawing: the server holds the picture.
+        QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0, 15000);
+    }
     QVERIFY(plumbo.running());
 
-    server.kill();
-    QVERIFY(server.waitForFinished(5000));
+    // The server goes: it cleans up after itself on SIGTERM, and its clients lose the connection.
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
     QElapsedTimer timer;
     timer.start();
     // It ends; what the toolkit says about the lost connection is its own business.

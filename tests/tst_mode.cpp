@@ -21,34 +21,39 @@ void TestMode::mode_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Mode>("expected");
     QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("owner");  // the window asking for the settings
 
     const QString exe = QStringLiteral("Plumbo.scr");
-    QTest::newRow("no argument") << QStringList{exe} << Mode::Settings << QString();
-    QTest::newRow("/s") << QStringList{exe, "/s"} << Mode::Saver << QString();
-    QTest::newRow("/S") << QStringList{exe, "/S"} << Mode::Saver << QString();
-    QTest::newRow("-s") << QStringList{exe, "-s"} << Mode::Saver << QString();
-    QTest::newRow("/screen") << QStringList{exe, "/screen"} << Mode::Saver << QString();
-    QTest::newRow("/p 1234") << QStringList{exe, "/p", "1234"} << Mode::Preview << "1234";
-    QTest::newRow("/P 1234") << QStringList{exe, "/P", "1234"} << Mode::Preview << "1234";
-    QTest::newRow("/p alone") << QStringList{exe, "/p"} << Mode::Preview << QString();
-    QTest::newRow("/c") << QStringList{exe, "/c"} << Mode::Settings << QString();
-    QTest::newRow("/c:1234") << QStringList{exe, "/c:1234"} << Mode::Settings << QString();
-    QTest::newRow("/a") << QStringList{exe, "/a"} << Mode::Settings << QString();
-    QTest::newRow("/x") << QStringList{exe, "/x"} << Mode::Settings << QString();
-    QTest::newRow("empty") << QStringList{exe, ""} << Mode::Settings << QString();
-    QTest::newRow("/") << QStringList{exe, "/"} << Mode::Settings << QString();
-    QTest::newRow("s alone") << QStringList{exe, "s"} << Mode::Settings << QString();
-    QTest::newRow("first character ignored") << QStringList{exe, "ps"} << Mode::Saver << QString();
+    QTest::newRow("no argument") << QStringList{exe} << Mode::Settings << QString() << QString();
+    QTest::newRow("/s") << QStringList{exe, "/s"} << Mode::Saver << QString() << QString();
+    QTest::newRow("/S") << QStringList{exe, "/S"} << Mode::Saver << QString() << QString();
+    QTest::newRow("-s") << QStringList{exe, "-s"} << Mode::Saver << QString() << QString();
+    QTest::newRow("/screen") << QStringList{exe, "/screen"} << Mode::Saver << QString() << QString();
+    QTest::newRow("/p 1234") << QStringList{exe, "/p", "1234"} << Mode::Preview << "1234" << QString();
+    QTest::newRow("/P 1234") << QStringList{exe, "/P", "1234"} << Mode::Preview << "1234" << QString();
+    QTest::newRow("/p alone") << QStringList{exe, "/p"} << Mode::Preview << QString() << QString();
+    QTest::newRow("/c") << QStringList{exe, "/c"} << Mode::Settings << QString() << QString();
+    QTest::newRow("/c:1234") << QStringList{exe, "/c:1234"} << Mode::Settings << QString() << "1234";
+    QTest::newRow("-C:77") << QStringList{exe, "-C:77"} << Mode::Settings << QString() << "77";
+    QTest::newRow("/c: nothing after") << QStringList{exe, "/c:"} << Mode::Settings << QString() << QString();
+    QTest::newRow("/c 1234") << QStringList{exe, "/c", "1234"} << Mode::Settings << "1234" << QString();
+    QTest::newRow("/a:1234") << QStringList{exe, "/a:1234"} << Mode::Settings << QString() << QString();
+    QTest::newRow("/a") << QStringList{exe, "/a"} << Mode::Settings << QString() << QString();
+    QTest::newRow("/x") << QStringList{exe, "/x"} << Mode::Settings << QString() << QString();
+    QTest::newRow("empty") << QStringList{exe, ""} << Mode::Settings << QString() << QString();
+    QTest::newRow("/") << QStringList{exe, "/"} << Mode::Settings << QString() << QString();
+    QTest::newRow("s alone") << QStringList{exe, "s"} << Mode::Settings << QString() << QString();
+    QTest::newRow("first character ignored") << QStringList{exe, "ps"} << Mode::Saver << QString() << QString();
     // Capital sigma lowers to U+03C3, above Latin-1; long s lowers to itself, also above it.
     QTest::newRow("non-Latin-1") << QStringList{exe, QStringLiteral("/\u03a3")} << Mode::Settings
-                                 << QString();
+                                 << QString() << QString();
     QTest::newRow("long s") << QStringList{exe, QStringLiteral("/\u017f")} << Mode::Settings
-                            << QString();
+                            << QString() << QString();
     QTest::newRow("extra arguments, saver")
-        << QStringList{exe, "/s", "/p", "99"} << Mode::Saver << "/p";
+        << QStringList{exe, "/s", "/p", "99"} << Mode::Saver << "/p" << QString();
     QTest::newRow("extra arguments, preview")
-        << QStringList{exe, "/p", "42", "/s"} << Mode::Preview << "42";
-    QTest::newRow("argument list empty") << QStringList{} << Mode::Settings << QString();
+        << QStringList{exe, "/p", "42", "/s"} << Mode::Preview << "42" << QString();
+    QTest::newRow("argument list empty") << QStringList{} << Mode::Settings << QString() << QString();
 }
 
 void TestMode::mode()
@@ -56,8 +61,10 @@ void TestMode::mode()
     QFETCH(QStringList, arguments);
     QFETCH(Mode, expected);
     QFETCH(QString, handle);
+    QFETCH(QString, owner);
     QCOMPARE(modeFromArguments(arguments), expected);
     QCOMPARE(previewHandleText(arguments), handle);
+    QCOMPARE(settingsOwnerText(arguments), owner);
 }
 
 void TestMode::handle_data()

@@ -1,22 +1,57 @@
-#include "view/qtpipe.h"
+#include "inifile.h"
 
+#include "view/qtpipe.h"
+#include "view/settingsfile.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(iniPath()); }
-    void cleanup() { QFile::remove(iniPath()); }
+    void init() { removeIni(); }
+    void cleanup() { removeIni(); }
     void read_data();
     void read();
+    void readsAsToolkit_data();
+    void readsAsToolkit();
+    void unusualFiles_data();
+    void unusualFiles();
     void writtenFile();
     void roundTrip();
+    void writeKeepsOtherKeys();
+    void writeReplacesUnreadable_data();
+    void writeReplacesUnreadable();
+    void writeRefusesNonRegular_data();
+    void writeRefusesNonRegular();
 
 private:
     static QString iniPath() { return QCoreApplication::applicationDirPath() + "/Plumbo.ini"; }
+    static void removeIni()
+    {
+        QFile::remove(iniPath());
+        QDir(iniPath()).removeRecursively();
+    }
+    // Makes the settings file a directory, a named pipe or a file of the given text.
+    static void makeIni(const QString &kind, const QByteArray &text = QByteArray())
+    {
+        if (kind == "directory")
+            QVERIFY(QDir().mkpath(iniPath() + "/inside"));
+        else if (kind == "named pipe")
+            QCOMPARE(mkfifo(QFile::encodeName(iniPath()).constData(), 0644), 0);
+        else
+            QVERIFY(writeIniFile(iniPath(), text));
+    }
 };
+
+// A value in the toolkit's serialised form: a string list claiming two billion items.
+static const QByteArray hugeList = "@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)";
 
 void TestSettingsFile::read_data()
 {
@@ -46,20 +81,28 @@ void TestSettingsFile::read_data()
     // The toolkit's conversion wraps a count beyond int; whatever it gives is clamped.
     QTest::newRow("Pipe beyond int") << QByteArray("[General]\nPipe=99999999999\n") << false << false << false << 11;
     QTest::newRow("not INI at all") << QByteArray("\x01\x02garbage\xff[[[=\n") << false << false << false << 0;
+    QTest::newRow("keys of another section")
+        << QByteArray("[Other]\nNode=true\nPipe=6\n[General]\nSectionR=true\n") << false << false << true << 0;
+    // Serialised values read as invalid ones; the rest of the file reads as usual.
+    QTest::newRow("Pipe serialised") << QByteArray("[General]\nNode=true\nPipe=" + hugeList + "\n")
+                                     << true << false << false << 0;
+    QTest::newRow("Node serialised") << QByteArray("[General]\nNode=" + hugeList + "\nPipe=5\n")
+                                     << false << false << false << 5;
+    QTest::newRow("serialised item of a list")
+        << QByteArray("[General]\nRotateModel=true, " + hugeList + "\nPipe=5\n") << false << false << false << 5;
+    QTest::newRow("serialised date") << QByteArray("[General]\nSectionR=@DateTime(\\0\\0\\0\\x10)\nPipe=3\n")
+                                     << false << false << false << 3;
+    QTest::newRow("serialised, elsewhere") << QByteArray("[Other]\nX=" + hugeList + "\n[General]\nPipe=2\n")
+                                           << false << false << false << 2;
+    QTest::newRow("byte array forms") << QByteArray("[General]\nNode=@ByteArray(false)\nPipe=@ByteArray(7)\n")
+                                      << false << false << false << 7;
 }
 
 void TestSettingsFile::read()
 {
     QFETCH(QByteArray, file);
-    if (!file.isEmpty()) {
-        QFile out(iniPath());
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-        out.flush();
-        // QSettings caches a file by path, size and time: give every row a time of its own.
-        static int row = 0;
-        out.setFileTime(QDateTime::currentDateTime().addSecs(++row), QFileDevice::FileModificationTime);
-    }
+    if (!file.isEmpty())
+        makeIni("file", file);
     QtPipe view;
     QCOMPARE(view.iniPath(), iniPath());
     QTEST(view.node(), "node");
@@ -70,13 +113,80 @@ void TestSettingsFile::read()
     QCOMPARE(QFile::exists(iniPath()), !file.isEmpty());
 }
 
+void TestSettingsFile::readsAsToolkit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("as written") << QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n");
+    QTest::newRow("Windows line ends") << QByteArray("[General]\r\nNode=false\r\nPipe=7\r\n");
+    QTest::newRow("no header, no last line end") << QByteArray("Node=false\nPipe=3");
+    QTest::newRow("blank space") << QByteArray("  [ General ]  \n\t Node \t=  false \t\nPipe =\t 6  \n");
+    QTest::newRow("header in lower case") << QByteArray("[general]\nPipe=6\n");
+    QTest::newRow("a section named General") << QByteArray("[%General]\nPipe=6\n");
+    QTest::newRow("comments") << QByteArray("; a comment\n[General]\nNode=false ; not true\n;Pipe=9\nPipe=2;x\n");
+    QTest::newRow("quotes") << QByteArray("[General]\nNode=\"false\"\nPipe=\" 5 \"\nSectionR=\"a;b=c\"\n");
+    QTest::newRow("quote over a line end") << QByteArray("[General]\nNode=\"fal\nse\"\nPipe=4\n");
+    QTest::newRow("unterminated quote") << QByteArray("[General]\nPipe=5\nNode=\"false\nSectionR=true\n");
+    QTest::newRow("escapes") << QByteArray("[General]\nNode=f\\x61lse\nPipe=\\x35\nSectionR=\\060\nRotateModel=a\\tb\n");
+    QTest::newRow("long escapes") << QByteArray("[General]\nNode=\\x0000000066alse\nPipe=\\06\\x\\q7\n");
+    QTest::newRow("continued line") << QByteArray("[General]\nNode=fa\\\nlse\nPipe=1\\\r\n2\n");
+    QTest::newRow("backslash at the end") << QByteArray("[General]\nPipe=5\nNode=false  \\");
+    QTest::newRow("lists") << QByteArray("[General]\nNode=false, true\nPipe=\"1,2\"\nSectionR=a,\n");
+    QTest::newRow("later key wins") << QByteArray("[General]\nPipe=1\nNode=true\nPipe=2\n[Other]\nPipe=3\n[General]\nNode=false\n");
+    QTest::newRow("escaped keys") << QByteArray("[General]\n%4Eode=false\n%U0050ipe=8\nSection%52=1\n");
+    QTest::newRow("keys in other case") << QByteArray("[General]\nnode=false\nPIPE=8\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[General]\nNode=\xc3\xa9\nPipe=5\n");
+    QTest::newRow("byte-order mark, no header") << QByteArray("\xef\xbb\xbfPipe=5\nNode=false\n");
+    QTest::newRow("typed forms") << QByteArray("[General]\nNode=@Rect(1)2 3 4)\nPipe=@Size(1 2)\n"
+                                               "SectionR=@Invalid()\nRotateModel=@@false\n");
+    QTest::newRow("typed list") << QByteArray("[General]\nNode=@String(false), @ByteArray(x)\nPipe=@@1, 2\n");
+    QTest::newRow("junk") << QByteArray("\x01=\x02\n[\nNode\n=false\n]]=[\n\"=\"Pipe=3\n");
+}
+
+void TestSettingsFile::readsAsToolkit()
+{
+    QFETCH(QByteArray, file);
+    makeIni("file", file);
+    const SettingsFile ours = SettingsFile::read(iniPath());
+    QSettings toolkit(iniPath(), QSettings::IniFormat);
+    QVERIFY(ours.exists());
+    QVERIFY(!ours.holdsSerialised());
+    for (const QString key : {"Node", "RotateModel", "SectionR", "Pipe"}) {
+        if (ours.value(key) != toolkit.value(key))
+            qWarning() << key << ours.value(key) << toolkit.value(key);
+        QCOMPARE(ours.value(key), toolkit.value(key));
+    }
+}
+
+void TestSettingsFile::unusualFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("pipe");  // 4 with the defaults
+    const QByteArray start = "[General]\nNode=false\nPipe=6\n;";
+    const int fill = int(SettingsFile::maxSize) - start.size();
+    QTest::newRow("directory") << "directory" << QByteArray() << 4;
+    QTest::newRow("named pipe") << "named pipe" << QByteArray() << 4;
+    QTest::newRow("at the size limit") << "file" << start + QByteArray(fill, 'x') << 6;
+    QTest::newRow("one byte too large") << "file" << start + QByteArray(fill + 1, 'x') << 4;
+    QTest::newRow("one long line") << "file" << "[General]\nNode=false\nPipe=" + QByteArray(fill, ' ') + '7' << 7;
+}
+
+void TestSettingsFile::unusualFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, file);
+    QFETCH(int, pipe);
+    makeIni(kind, file);
+    QtPipe view;  // a named pipe would block a reader that opened it
+    QCOMPARE(view.pipe(), pipe);
+    QCOMPARE(view.node(), pipe == 4);  // false in every file
+}
+
 void TestSettingsFile::writtenFile()
 {
     QtPipe view;
-    view.saveSettings();
-    QFile in(iniPath());
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(in.readAll()).remove('\r'),
+    QVERIFY(view.saveSettings());
+    QCOMPARE(QString::fromUtf8(readWholeFile(iniPath())).remove('\r'),
              QString("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
 }
 
@@ -90,13 +200,76 @@ void TestSettingsFile::roundTrip()
         view.setSectionR(true);
         view.setPipe(7);
         QVERIFY(!view.grid());
-        view.saveSettings();
+        QVERIFY(view.saveSettings());
     }
     QtPipe view;
     QCOMPARE(view.node(), false);
     QCOMPARE(view.rotateModel(), false);
     QCOMPARE(view.sectionR(), true);
     QCOMPARE(view.pipe(), 7);
+}
+
+void TestSettingsFile::writeKeepsOtherKeys()
+{
+    makeIni("file", "[General]\nPipe=2\nColour=blue\n[Other]\nX=1\n");
+    QtPipe view;
+    view.setPipe(5);
+    QVERIFY(view.saveSettings());
+    QSettings file(iniPath(), QSettings::IniFormat);
+    QCOMPARE(file.value("Pipe").toInt(), 5);
+    QCOMPARE(file.value("Node").toString(), QString("false"));
+    QCOMPARE(file.value("Colour").toString(), QString("blue"));
+    QCOMPARE(file.value("Other/X").toInt(), 1);
+}
+
+void TestSettingsFile::writeReplacesUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("serialised value") << QByteArray("[General]\nPipe=" + hugeList + "\nKept=no\n");
+    QTest::newRow("serialised, elsewhere") << QByteArray("[Other]\nX=" + hugeList + "\n");
+    QTest::newRow("too large") << QByteArray("[General]\nPipe=3\n;" + QByteArray(int(SettingsFile::maxSize), 'x'));
+}
+
+void TestSettingsFile::writeReplacesUnreadable()
+{
+    QFETCH(QByteArray, file);
+    // What the toolkit writes into a new file, for comparison.
+    QTemporaryDir dir;
+    {
+        QSettings fresh(dir.filePath("fresh.ini"), QSettings::IniFormat);
+        for (const auto &value : std::initializer_list<QPair<QString, QVariant>>{
+                 {"Node", false}, {"RotateModel", true}, {"SectionR", true}, {"Pipe", 9}})
+            fresh.setValue(value.first, value.second);
+    }
+    makeIni("file", file);
+    QtPipe view;
+    view.setNode(false);
+    view.setRotateModel(true);
+    view.setSectionR(true);
+    view.setPipe(9);
+    QString reason;
+    QVERIFY2(view.saveSettings(&reason), qPrintable(reason));
+    QCOMPARE(readWholeFile(iniPath()), readWholeFile(dir.filePath("fresh.ini")));
+}
+
+void TestSettingsFile::writeRefusesNonRegular_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("named pipe") << "named pipe";
+}
+
+void TestSettingsFile::writeRefusesNonRegular()
+{
+    QFETCH(QString, kind);
+    makeIni(kind);
+    QtPipe view;
+    QString reason;
+    // The toolkit would block on opening a named pipe.
+    QVERIFY(!view.saveSettings(&reason));
+    QCOMPARE(reason, QString("it is not a regular file"));
+    const QFileInfo info(iniPath());
+    QVERIFY(kind == "directory" ? info.isDir() : !info.isFile() && info.exists());
 }
 
 QTEST_MAIN(TestSettingsFile)

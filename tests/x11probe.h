@@ -29,11 +29,11 @@ public:
     xcb_window_t root() const { return m_root; }
     bool connected() const { return !xcb_connection_has_error(m_connection); }
 
-    // A plain mapped window of the test's own, as a preview host.
-    xcb_window_t createWindow(int width, int height)
+    // A plain mapped window of the test's own, as a preview host or the caller of the settings.
+    xcb_window_t createWindow(int width, int height, int x = 0, int y = 0)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, quint16(width),
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, qint16(x), qint16(y), quint16(width),
                           quint16(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           0, nullptr);
         xcb_map_window(m_connection, window);
@@ -45,6 +45,74 @@ public:
     {
         xcb_destroy_window(m_connection, window);
         sync();
+    }
+
+    void resizeWindow(xcb_window_t window, int width, int height)
+    {
+        const quint32 size[] = {quint32(width), quint32(height)};
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        sync();
+    }
+
+    // The 32-bit items of a window property (windows, atoms, cardinals); empty when it is not set.
+    QVector<quint32> property(xcb_window_t window, const char *name)
+    {
+        QVector<quint32> items;
+        xcb_get_property_reply_t *p = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
+        if (p && p->format == 32) {
+            const quint32 *values = static_cast<const quint32 *>(xcb_get_property_value(p));
+            for (int i = 0; i < xcb_get_property_value_length(p) / 4; ++i)
+                items << values[i];
+        }
+        std::free(p);
+        return items;
+    }
+
+    // The window's title as the toolkit sets it (_NET_WM_NAME, UTF-8).
+    QString title(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *p = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+            nullptr);
+        QString result;
+        if (p && p->format == 8)
+            result = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(p)),
+                                       xcb_get_property_value_length(p));
+        std::free(p);
+        return result;
+    }
+
+    // From here on, counts the windows mapped as children of the root (top-level windows).
+    void watchTopLevels()
+    {
+        const quint32 mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        sync();
+        topLevelsMapped();
+    }
+
+    // Top-level windows mapped since watchTopLevels or the last call.
+    int topLevelsMapped()
+    {
+        sync();
+        int mapped = 0;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            mapped += (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            std::free(event);
+        }
+        return mapped;
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
     }
 
     // Mapped top-level windows whose _NET_WM_PID is the given process.
@@ -133,15 +201,6 @@ public:
     void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, quint16(strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : 0;
-        std::free(r);
-        return a;
-    }
-
     xcb_connection_t *m_connection;
     xcb_window_t m_root;
     xcb_atom_t m_pidAtom;

@@ -1,22 +1,33 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
 #include <memory>
 
-// The host operations the preview needs, on the native windows of the platform. The host is the
-// window whose handle the preview was given; the child is the preview's own native window.
+class QWidget;
+
+// The operations Plumbo needs on windows of other programs, by their native handles: the
+// preview's host pane, and the window that asks for the settings. The child is the preview's own
+// native window.
 class HostWindow
 {
 public:
     virtual ~HostWindow() = default;
 
-    // Null where the platform offers no native windows to embed into.
+    // Null where the platform offers no native windows to work with.
     static std::unique_ptr<HostWindow> create();
 
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.
     virtual QSize clientSize(quintptr host) = 0;
     virtual bool exists(quintptr host) = 0;
+
+    // The host's outer rectangle on the screen; invalid when it cannot be read.
+    virtual QRect frameGeometry(quintptr host) = 0;
+    // Shows a top-level window of ours as the host's modal dialog: owned by the host, so that it
+    // stays above it, and the host takes no input until releaseOwned.
+    virtual void showOwned(QWidget *window, quintptr host) = 0;
+    virtual void releaseOwned(quintptr host) = 0;
 };

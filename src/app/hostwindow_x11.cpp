@@ -2,11 +2,23 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
+
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void quietXcbWarnings(QLoggingCategory *category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.qpa.xcb") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
 
 // Talks to the X server on a connection of its own, so the toolkit's is never disturbed.
 class X11HostWindow : public HostWindow
@@ -22,17 +34,19 @@ public:
     {
         // From here on our window dies with the host, whenever the host goes, even while the
         // toolkit is still setting it up; the toolkit would report each request it then makes.
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.warning=false"));
+        // The filter is added to any the application has, not put in their place.
+        static bool filtered = false;
+        if (!filtered) {
+            previousFilter = QLoggingCategory::installFilter(quietXcbWarnings);
+            filtered = true;
+        }
         xcb_reparent_window(m_connection, xcb_window_t(child), xcb_window_t(host), 0, 0);
         xcb_flush(m_connection);
     }
 
     QSize clientSize(quintptr host) override
     {
-        xcb_generic_error_t *error = nullptr;
-        xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
-            m_connection, xcb_get_geometry(m_connection, xcb_drawable_t(host)), &error);
-        std::free(error);
+        xcb_get_geometry_reply_t *reply = geometry(host);
         if (!reply)
             return QSize();
         const QSize size(reply->width, reply->height);
@@ -53,8 +67,51 @@ public:
         return found;
     }
 
+    QRect frameGeometry(quintptr host) override
+    {
+        xcb_get_geometry_reply_t *reply = geometry(host);
+        if (!reply)
+            return QRect();
+        xcb_generic_error_t *error = nullptr;
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+            m_connection,
+            xcb_translate_coordinates(m_connection, xcb_window_t(host), reply->root, 0, 0), &error);
+        std::free(error);
+        QRect rect;
+        if (origin)
+            rect = QRect(origin->dst_x, origin->dst_y, reply->width, reply->height);
+        std::free(origin);
+        std::free(reply);
+        return rect;
+    }
+
+    void showOwned(QWidget *window, quintptr host) override
+    {
+        // The toolkit writes WM_TRANSIENT_FOR from the transient parent when it maps the window;
+        // written on our own connection it could be overwritten by that.
+        m_owner.reset(QWindow::fromWinId(WId(host)));
+        window->winId();
+        window->windowHandle()->setTransientParent(m_owner.get());
+        window->setWindowModality(Qt::WindowModal);
+        window->show();
+    }
+
+    void releaseOwned(quintptr) override {}
+
 private:
+    xcb_get_geometry_reply_t *geometry(quintptr host)
+    {
+        if (host == 0 || xcb_connection_has_error(m_connection))
+            return nullptr;
+        xcb_generic_error_t *error = nullptr;
+        xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
+            m_connection, xcb_get_geometry(m_connection, xcb_drawable_t(host)), &error);
+        std::free(error);
+        return reply;
+    }
+
     xcb_connection_t *m_connection;
+    std::unique_ptr<QWindow> m_owner;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/hostwindow.h"
 #include "app/mode.h"
 #include "app/qtmain.h"
 #include "app/qtpreview.h"
@@ -11,6 +12,59 @@
 #include <QTime>
 
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+int runPreview(QApplication &app, const QString &handle)
+{
+    std::unique_ptr<QtPreview> preview(new QtPreview(handle, nullptr));
+    // A preview in no pane would show as a stray window with nothing to end it.
+    if (!preview->embedded())
+        return 0;
+    preview->show();
+    return app.exec();
+}
+
+int runSaver(QApplication &app)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return 0;
+    QList<QSharedPointer<QtMain>> windows;
+    for (QScreen *screen : screens) {
+        QSharedPointer<QtMain> window(new QtMain(nullptr));
+        windows.append(window);
+        window->setGeometry(screen->geometry());
+        window->showFullScreen();
+    }
+    return app.exec();
+}
+
+int runSettings(QApplication &app, const QString &ownerText)
+{
+    QtSettings *settings = new QtSettings(nullptr);
+    // Windows names the window that asks as /c:<handle>: the dialog is then that window's modal
+    // dialog, centred on it. A handle that names no window gives a free-standing dialog.
+    const quintptr owner = QtPreview::handleFromText(ownerText);
+    std::unique_ptr<HostWindow> platform = owner ? HostWindow::create() : nullptr;
+    if (platform && platform->exists(owner)) {
+        const QRect frame = platform->frameGeometry(owner);
+        if (frame.isValid())
+            settings->move(frame.center() - settings->rect().center());
+        QObject::connect(settings, &QDialog::finished, settings,
+                         [&platform, owner] { platform->releaseOwned(owner); });
+        platform->showOwned(settings, owner);
+    } else {
+        settings->show();
+    }
+    const int result = app.exec();
+    // Writes the settings file, and says so when it cannot.
+    delete settings;
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,36 +78,12 @@ int main(int argc, char *argv[])
 
     const QStringList arguments = QCoreApplication::arguments();
     switch (modeFromArguments(arguments)) {
-    case Mode::Preview: {
-        const QString handle = previewHandleText(arguments);
-        // A handle that names no window would leave nothing to end the loop.
-        if (!QtPreview::hostExists(handle))
-            return 0;
-        QtPreview *preview = new QtPreview(handle, nullptr);
-        preview->show();
-        const int result = app.exec();
-        delete preview;
-        return result;
-    }
-    case Mode::Saver: {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        if (screens.isEmpty())
-            return 0;
-        QList<QSharedPointer<QtMain>> windows;
-        for (QScreen *screen : screens) {
-            QSharedPointer<QtMain> window(new QtMain(nullptr));
-            windows.append(window);
-            window->setGeometry(screen->geometry());
-            window->showFullScreen();
-        }
-        return app.exec();
-    }
+    case Mode::Preview:
+        return runPreview(app, previewHandleText(arguments));
+    case Mode::Saver:
+        return runSaver(app);
     case Mode::Settings:
         break;
     }
-    QtSettings *settings = new QtSettings(nullptr);
-    settings->show();
-    const int result = app.exec();
-    delete settings;
-    return result;
+    return runSettings(app, settingsOwnerText(arguments));
 }

@@ -15,3 +15,7 @@ Mode modeFromArguments(const QStringList &arguments);
 
 // Argument 2 of a preview command line: the host window handle, or empty when it is missing.
 QString previewHandleText(const QStringList &arguments);
+
+// The window that asks for the settings, in the form /c:<handle> (any first character, c in
+// either case): the text after the colon, or empty when argument 1 has no such form.
+QString settingsOwnerText(const QStringList &arguments);

@@ -7,13 +7,15 @@
 QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     : QtPipe(parent)
     , m_host(handleFromText(handleText))
+    , m_embedded(false)
     , m_platform(HostWindow::create())
 {
     setWindowFlags(Qt::FramelessWindowHint);
     const quintptr child = quintptr(winId());
     QSize size;
-    if (m_platform && hostAlive()) {
+    if (hostAlive()) {
         m_platform->embed(child, m_host);
+        m_embedded = true;
         size = m_platform->clientSize(m_host);
     }
     move(0, 0);
@@ -25,13 +27,6 @@ QtPreview::~QtPreview() = default;
 quintptr QtPreview::handleFromText(const QString &handleText)
 {
     return quintptr(handleText.toUInt(nullptr, 10));
-}
-
-bool QtPreview::hostExists(const QString &handleText)
-{
-    const std::unique_ptr<HostWindow> platform = HostWindow::create();
-    const quintptr host = handleFromText(handleText);
-    return platform && platform->exists(host);
 }
 
 bool QtPreview::hostAlive() const
@@ -49,6 +44,14 @@ void QtPreview::showEvent(QShowEvent *event)
 void QtPreview::timerEvent(QTimerEvent *event)
 {
     QtPipe::timerEvent(event);
-    if (!hostAlive())
+    if (!hostAlive()) {
         QCoreApplication::quit();
+        return;
+    }
+    // A screen locker's window changes size with the monitors behind it.
+    // The toolkit takes our window for a top-level one and keeps its position in screen
+    // coordinates, so the position within the host is given again with every size.
+    const QSize size = m_platform->clientSize(m_host);
+    if (!size.isEmpty() && size != this->size())
+        setGeometry(QRect(QPoint(0, 0), size));
 }

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -95,12 +98,27 @@ QtSettings::QtSettings(QWidget *parent)
 
 QtSettings::~QtSettings()
 {
-    m_preview->saveSettings();
+    QString reason;
+    if (!m_preview->saveSettings(&reason)) {
+        QMessageBox::warning(nullptr, applicationTitle().trimmed(),
+                             saveFailureText(m_preview->iniPath(), reason));
+    }
 }
+
+QString QtSettings::saveFailureText(const QString &path, const QString &reason)
+{
+    return tr("Your settings could not be saved in %1:\n%2.\n\n"
+              "Move %3 to a folder you can write to, then choose your settings again.")
+        .arg(QDir::toNativeSeparators(path), reason,
+             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+// Written by the build, at every build (dialogs/builddate.cmake).
+extern const char plumboBuildDate[];
 
 QString QtSettings::buildDateText()
 {
-    return QStringLiteral(__DATE__);
+    return QString::fromLatin1(plumboBuildDate);
 }
 
 QDate QtSettings::buildDate() const

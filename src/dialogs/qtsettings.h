@@ -6,7 +6,7 @@
 class QtPipe;
 
 // The settings: a live preview whose four settings the controls change at once, saved to the
-// settings file when the dialog is destroyed.
+// settings file when the dialog is destroyed. A failed write is the one thing Plumbo ever reports.
 class QtSettings : public QDialog
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
     static QDate parseBuildDate(const QString &text);
     static QString buildLine(const QDate &built, const QDate &today);
     static QString systemLine();
+    // The message for settings that could not be written to the file.
+    static QString saveFailureText(const QString &path, const QString &reason);
 
 private:
     QtPipe *m_preview;

@@ -1,11 +1,10 @@
 #include "view/qtpipe.h"
 
 #include "sim/qvgrid.h"
+#include "view/settingsfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QOpenGLContext>
-#include <QSettings>
 #include <QSurfaceFormat>
 
 QtPipe::QtPipe(QWidget *parent)
@@ -56,9 +55,9 @@ void QtPipe::setPipe(int pipe)
 
 void QtPipe::loadSettings()
 {
-    if (!QFile::exists(m_iniPath))
+    const SettingsFile settings = SettingsFile::read(m_iniPath);
+    if (!settings.exists())
         return;
-    QSettings settings(m_iniPath, QSettings::IniFormat);
     m_node = settings.value(QStringLiteral("Node")).toBool();
     m_rotateModel = settings.value(QStringLiteral("RotateModel")).toBool();
     m_sectionR = settings.value(QStringLiteral("SectionR")).toBool();
@@ -66,13 +65,16 @@ void QtPipe::loadSettings()
     m_pipe = qBound(minPipes, settings.value(QStringLiteral("Pipe")).toInt(), maxPipes);
 }
 
-void QtPipe::saveSettings()
+bool QtPipe::saveSettings(QString *reason)
 {
-    QSettings settings(m_iniPath, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Node"), m_node);
-    settings.setValue(QStringLiteral("RotateModel"), m_rotateModel);
-    settings.setValue(QStringLiteral("SectionR"), m_sectionR);
-    settings.setValue(QStringLiteral("Pipe"), m_pipe);
+    const QString failure = SettingsFile::write(
+        m_iniPath, {{QStringLiteral("Node"), m_node},
+                    {QStringLiteral("RotateModel"), m_rotateModel},
+                    {QStringLiteral("SectionR"), m_sectionR},
+                    {QStringLiteral("Pipe"), m_pipe}});
+    if (reason)
+        *reason = failure;
+    return failure.isEmpty();
 }
 
 void QtPipe::rebuildGrid()

@@ -33,7 +33,8 @@ public:
     void setPipe(int pipe);
     void setRotateModel(bool rotateModel) { m_rotateModel = rotateModel; }
 
-    void saveSettings();
+    // Writes the four settings; false, with the system's reason, when the file could not be written.
+    bool saveSettings(QString *reason = nullptr);
 
     QString iniPath() const { return m_iniPath; }
     QvGrid *grid() const { return m_grid.data(); }
