@@ -49,12 +49,19 @@ int runSettings(QApplication &app, const QString &ownerText)
     const quintptr owner = QtPreview::handleFromText(ownerText);
     std::unique_ptr<HostWindow> platform = owner ? HostWindow::create() : nullptr;
     if (platform && platform->exists(owner)) {
-        const QRect frame = platform->frameGeometry(owner);
-        if (frame.isValid())
-            settings->move(frame.center() - settings->rect().center());
+        // Placed before showing, and again once the window's frame is known where it is.
+        auto centre = [&] {
+            const QRect caller = platform->frameGeometry(owner);
+            QRect frame = settings->frameGeometry();
+            frame.moveCenter(caller.center());
+            if (caller.isValid() && frame.topLeft() != settings->frameGeometry().topLeft())
+                settings->move(frame.topLeft());
+        };
+        centre();
         QObject::connect(settings, &QDialog::finished, settings,
                          [&platform, owner] { platform->releaseOwned(owner); });
         platform->showOwned(settings, owner);
+        centre();
     } else {
         settings->show();
     }

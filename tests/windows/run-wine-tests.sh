@@ -6,6 +6,11 @@ if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
     PLUMBO_WINE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$0" "$@"
 fi
 
+# Every program used below, found first: a missing one fails here with its name.
+for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp; do
+    command -v "$tool" >/dev/null || { echo "windows: missing program: $tool"; exit 1; }
+done
+
 here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
@@ -71,6 +76,22 @@ echo "settings exit code: $status"
 tr -d '\r' <Plumbo.ini 2>/dev/null
 [ $status -eq 0 ] && [ "$(tr -d '\r' <Plumbo.ini | grep -cE '^(Node=true|Pipe=4|RotateModel=true|SectionR=false)$')" -eq 4 ]
 result "settings dialog closes with Escape and writes Plumbo.ini" $?
+
+# Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
+wine host.exe Plumbo.scr owner
+result "settings dialog owned by the window that asks for it" $?
+wine host.exe Plumbo.scr owner-stale
+result "settings dialog for a window that is gone stands alone" $?
+
+# A settings file that may not be written: one message, and the file as it was.
+printf '[General]\r\nNode=false\r\nPipe=7\r\nRotateModel=true\r\nSectionR=true\r\n' >Plumbo.ini
+cp Plumbo.ini kept.ini
+chmod a-w Plumbo.ini  # Wine shows this as the read-only attribute
+wine host.exe Plumbo.scr savefail
+status=$?
+cmp -s Plumbo.ini kept.ini || { echo "the settings file changed"; status=1; }
+chmod u+w Plumbo.ini
+result "a read-only settings file is reported and kept" $status
 
 # Preview: a Win32 pane embeds it; the pane's end ends it; bad handles end at once.
 wine host.exe Plumbo.scr embed
