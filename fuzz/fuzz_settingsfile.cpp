@@ -1,38 +1,63 @@
 #include "view/qtpipe.h"
+#include "view/settingsfile.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QSettings>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 static QApplication *application = nullptr;
 
+// Plumbo prints nothing, whatever the file holds: any message of the toolkit's is a finding.
+static void failOnMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    std::fprintf(stderr, "printed: %s\n", qPrintable(message));
+    std::abort();
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     application = new QApplication(*argc, *argv);
+    qInstallMessageHandler(failOnMessage);
     return 0;
 }
 
-// The input is the settings file beside the program; a view built on it must hold settings that
-// the lattice can run.
+// The input is the settings file beside the program, read by a real pipe view. Its settings must
+// be ones the lattice can run, and wherever the file holds no serialised value (which the toolkit
+// would deserialise), exactly what the toolkit's own reader makes of it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static qint64 generation = 0;
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Plumbo.ini");
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
         file.flush();
-        // QSettings keeps a file by path, size and time: a time of its own per input.
+        // The toolkit keeps a file by path, size and time: a time of its own per input.
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 + ++generation),
                          QFileDevice::FileModificationTime);
     }
     QtPipe view;
     if (view.pipe() < QtPipe::minPipes || view.pipe() > QtPipe::maxPipes)
         std::abort();
+    if (SettingsFile::parse(bytes).holdsSerialised())
+        return 0;
+    QSettings toolkit(path, QSettings::IniFormat);
+    const int pipe = qBound(QtPipe::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), QtPipe::maxPipes);
+    if (view.node() != toolkit.value(QStringLiteral("Node")).toBool()
+        || view.rotateModel() != toolkit.value(QStringLiteral("RotateModel")).toBool()
+        || view.sectionR() != toolkit.value(QStringLiteral("SectionR")).toBool() || view.pipe() != pipe) {
+        std::fprintf(stderr, "read %d %d %d %d, the toolkit %d %d %d %d\n", view.node(), view.rotateModel(),
+                     view.sectionR(), view.pipe(), toolkit.value(QStringLiteral("Node")).toBool(),
+                     toolkit.value(QStringLiteral("RotateModel")).toBool(),
+                     toolkit.value(QStringLiteral("SectionR")).toBool(), pipe);
+        std::abort();
+    }
     return 0;
 }

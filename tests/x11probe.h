@@ -168,6 +168,21 @@ public:
         return r;
     }
 
+    // Position on the screen, and size.
+    QRect rootGeometry(xcb_window_t window)
+    {
+        const QRect local = geometry(window);
+        xcb_translate_coordinates_reply_t *t = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        if (!t || local.isNull()) {
+            std::free(t);
+            return QRect();
+        }
+        const QRect r(t->dst_x, t->dst_y, local.width(), local.height());
+        std::free(t);
+        return r;
+    }
+
     QImage grab(xcb_window_t window, const QRect &area)
     {
         xcb_get_image_reply_t *image = xcb_get_image_reply(

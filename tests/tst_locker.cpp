@@ -1,0 +1,353 @@
+#include "inifile.h"
+#include "x11probe.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+namespace {
+
+// The processes running the given executable.
+QList<qint64> processesOf(const QString &exe)
+{
+    QList<qint64> pids;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFile::symLinkTarget("/proc/" + entry + "/exe") == exe)
+            pids << pid;
+    }
+    return pids;
+}
+
+// The window a preview process was given: the argument after /p.
+xcb_window_t hostOf(qint64 pid)
+{
+    const QList<QByteArray> arguments = readWholeFile(QString("/proc/%1/cmdline").arg(pid)).split('\0');
+    const int p = arguments.indexOf("/p");
+    return p >= 0 && p + 1 < arguments.size() ? xcb_window_t(arguments.at(p + 1).toUInt()) : 0;
+}
+
+// Every file and folder below the directory, as paths relative to it.
+QStringList tree(const QString &dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(dir).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+// The program and arguments of a desktop entry's Exec line, unquoted as the entry format says.
+QStringList execOf(const QString &desktopFile)
+{
+    QString exec;
+    for (const QString &line : QString::fromUtf8(readWholeFile(desktopFile)).split('\n'))
+        if (line.startsWith("Exec="))
+            exec = line.mid(5);
+    exec.replace("\\\\", "\\");  // the entry's own string escape
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (int i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted && c == '\\' && i + 1 < exec.size()) {
+            word += exec.at(++i);
+        }
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ' ' && !quoted) {
+            words << word;
+            word.clear();
+        } else
+            word += c;
+    }
+    words << word;
+    words.removeAll(QString());
+    return words;
+}
+
+// The box around the lit pixels of an image.
+QRect litBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if ((image.pixel(x, y) & 0xffffff) != 0)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+// Plumbo as the saver of a real screen locker, installed as a user would install it.
+class TestLocker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void installAndUninstall();
+    void moduleRefusesBadWindow_data();
+    void moduleRefusesBadWindow();
+    void moduleFollowsItsWindow();
+    void lockOneScreen();
+    void lockTwoMonitors();
+
+private:
+    bool install(const QString &home, QString *output = nullptr);
+    // Locks the display with the installed module until SIGTERM; checks each monitor's Plumbo.
+    void lock(X11Probe &x, const QProcessEnvironment &display, const QList<QRect> &monitors);
+
+    QTemporaryDir m_home;
+    QString m_dir;  // where Plumbo is installed
+};
+
+bool TestLocker::install(const QString &home, QString *output)
+{
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    script.setProcessEnvironment(env);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start("bash", {PLUMBO_SOURCE_DIR "/scripts/install.sh", "--build-dir", PLUMBO_BINARY_DIR});
+    const bool done = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit
+        && script.exitCode() == 0;
+    if (output)
+        *output = QString::fromUtf8(script.readAll());
+    if (!done)
+        qWarning("install.sh: %s", script.readAll().constData());
+    return done;
+}
+
+void TestLocker::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(install(m_home.path()));
+    m_dir = m_home.path() + "/.local/lib/plumbo";
+    QVERIFY(QFileInfo(m_dir + "/saver_plumbo").isExecutable());
+}
+
+void TestLocker::cleanup()
+{
+    // A failed test may leave a Plumbo behind; the next one starts without.
+    for (qint64 pid : processesOf(m_dir + "/Plumbo.scr"))
+        kill(pid_t(pid), SIGKILL);
+}
+
+void TestLocker::installAndUninstall()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(".local/share/applications"));  // a folder that was there
+    QVERIFY(writeIniFile(home.path() + "/.local/share/applications/other.desktop", "[Desktop Entry]\n"));
+    const QStringList before = tree(home.path());
+    QString output;
+    QVERIFY(install(home.path(), &output));
+
+    const QString local = home.path() + "/.local";
+    for (const char *file : {"lib/plumbo/Plumbo.scr", "lib/plumbo/saver_plumbo",
+                                "share/applications/plumbo.desktop",
+                                "share/icons/hicolor/256x256/apps/plumbo.png",
+                                "share/icons/hicolor/scalable/apps/plumbo.svg"})
+        QVERIFY2(QFileInfo::exists(local + "/" + file), file);
+    QVERIFY(QFileInfo(local + "/lib/plumbo/Plumbo.scr").isExecutable());
+    const QString entry = local + "/share/applications/plumbo.desktop";
+    QProcess validate;
+    validate.start(PLUMBO_DESKTOP_FILE_VALIDATE, {entry});
+    QVERIFY(validate.waitForFinished(30000));
+    QVERIFY2(validate.exitCode() == 0 && validate.readAll().isEmpty(), "the desktop entry validates");
+    const QString text = QString::fromUtf8(readWholeFile(entry));
+    QVERIFY(text.contains("\nCategories=Settings;DesktopSettings;\n"));
+    QVERIFY(text.contains("\nIcon=plumbo\n"));
+
+    // The menu entry opens the settings, which are saved beside the installed program.
+    const QStringList exec = execOf(entry);
+    QCOMPARE(exec, (QStringList{local + "/lib/plumbo/Plumbo.scr", "/c"}));
+    X11Probe x;
+    QProcess settings;
+    settings.start(exec.first(), exec.mid(1));
+    QVERIFY(settings.waitForStarted(10000));
+    QVector<xcb_window_t> windows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = x.windowsOf(settings.processId())).isEmpty(), 15000);
+    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+    xdotool({"key", "Escape"});
+    QVERIFY(settings.waitForFinished(10000));
+    QCOMPARE(settings.exitCode(), 0);
+    QCOMPARE(iniKeys(local + "/lib/plumbo/Plumbo.ini").value("Pipe"), QString("4"));
+
+    // Uninstalling takes everything away but the user's settings.
+    QProcess uninstall;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    uninstall.setProcessEnvironment(env);
+    uninstall.start("bash", {PLUMBO_SOURCE_DIR "/scripts/install.sh", "--uninstall"});
+    QVERIFY(uninstall.waitForFinished(30000));
+    QCOMPARE(uninstall.exitCode(), 0);
+    QVERIFY(uninstall.readAll().contains(".local/lib/plumbo/Plumbo.ini"));
+    QStringList kept = before + QStringList{".local/lib", ".local/lib/plumbo", ".local/lib/plumbo/Plumbo.ini"};
+    kept.sort();
+    QCOMPARE(tree(home.path()), kept);
+}
+
+void TestLocker::moduleRefusesBadWindow_data()
+{
+    QTest::addColumn<QString>("window");  // "unset": no variable at all
+    for (const char *bad : {"unset", "", "abc", "0", "0x", "0x12g", "12abc", " 12", "-5", "4294967296",
+                            "99999999999999999999"})
+        QTest::newRow(*bad ? bad : "empty") << bad;
+}
+
+void TestLocker::moduleRefusesBadWindow()
+{
+    QFETCH(QString, window);
+    QProcess module;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XSCREENSAVER_WINDOW");
+    if (window != "unset")
+        env.insert("XSCREENSAVER_WINDOW", window);
+    module.setProcessEnvironment(env);
+    module.start(m_dir + "/saver_plumbo", QStringList());
+    QVERIFY(module.waitForFinished(10000));
+    QCOMPARE(module.exitStatus(), QProcess::NormalExit);
+    QVERIFY(module.exitCode() != 0);
+    QCOMPARE(module.readAllStandardOutput(), QByteArray());
+    const QByteArray error = module.readAllStandardError();
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.startsWith("saver_plumbo: XSCREENSAVER_WINDOW "), error.constData());
+}
+
+void TestLocker::moduleFollowsItsWindow()
+{
+    X11Probe x;
+    const xcb_window_t window = x.createWindow(320, 240, 40, 30);
+    QTemporaryDir tmp;
+    QProcess module;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XSCREENSAVER_WINDOW", QString("0x%1").arg(window, 0, 16));  // the hexadecimal form
+    env.insert("TMPDIR", tmp.path());
+    module.setProcessEnvironment(env);
+    module.start(m_dir + "/saver_plumbo", QStringList());
+    QVERIFY(module.waitForStarted(10000));
+    // exec: the module's process is Plumbo itself, so the locker's signals reach it.
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId())),
+                              m_dir + "/Plumbo.scr", 10000);
+    QVector<xcb_window_t> children;
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = x.children(window)).isEmpty() && x.viewable(children[0]), 15000);
+    for (const QSize size : {QSize(1000, 600), QSize(160, 120), QSize(700, 500)}) {
+        x.resizeWindow(window, size.width(), size.height());
+        QTRY_COMPARE_WITH_TIMEOUT(x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        // Not cut off: the picture reaches into the far half of the window.
+        const QRect farHalf(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(window, farHalf)) > 20, 15000);
+    }
+    module.terminate();  // SIGTERM, as the locker sends it
+    QVERIFY(module.waitForFinished(5000));
+    QCOMPARE(module.exitStatus(), QProcess::CrashExit);  // ended by the signal, nothing to clean up
+    QCOMPARE(tree(tmp.path()), QStringList());
+    QVERIFY(processesOf(m_dir + "/Plumbo.scr").isEmpty());
+    x.destroyWindow(window);
+}
+
+void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QList<QRect> &monitors)
+{
+    const QString plumbo = m_dir + "/Plumbo.scr";
+    QVERIFY(processesOf(plumbo).isEmpty());
+    QProcess locker;
+    locker.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = display;
+    env.insert("HOME", m_home.path());
+    env.insert("XSECURELOCK_SAVER", m_dir + "/saver_plumbo");
+    locker.setProcessEnvironment(env);
+    locker.start(PLUMBO_XSECURELOCK, QStringList());
+    QVERIFY(locker.waitForStarted(10000));
+
+    // One Plumbo per monitor, each filling the locker's window on that monitor.
+    QList<qint64> pids;
+    QTRY_VERIFY_WITH_TIMEOUT((pids = processesOf(plumbo)).size() == monitors.size(), 20000);
+    QList<QRect> hosts;
+    for (qint64 pid : pids) {
+        const xcb_window_t host = hostOf(pid);
+        hosts << x.rootGeometry(host);
+        QVector<xcb_window_t> children;
+        QTRY_VERIFY_WITH_TIMEOUT(!(children = x.children(host)).isEmpty() && x.viewable(children.last()), 15000);
+        QCOMPARE(x.geometry(children.last()), QRect(QPoint(0, 0), hosts.last().size()));
+    }
+    std::sort(hosts.begin(), hosts.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    QCOMPARE(hosts, monitors);
+
+    // Pipes across each monitor, not in a preview-sized corner of it.
+    for (const QRect &monitor : monitors) {
+        QRect bounds;
+        QTRY_VERIFY_WITH_TIMEOUT((bounds = litBounds(x.grab(x.root(), monitor))).width() > monitor.width() / 2
+                                     && bounds.height() > monitor.height() / 2,
+                                 30000);
+    }
+
+    // Unlocking: the locker ends its savers with SIGTERM.
+    QElapsedTimer timer;
+    timer.start();
+    locker.terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(plumbo).isEmpty(), 10000);
+    qInfo("no Plumbo left %lld ms after the locker was told to end", timer.elapsed());
+    const bool ended = locker.state() == QProcess::NotRunning || locker.waitForFinished(10000);
+    QVERIFY2(ended, locker.readAll().right(3000).constData());
+}
+
+void TestLocker::lockOneScreen()
+{
+    X11Probe x;
+    lock(x, QProcessEnvironment::systemEnvironment(), {QRect(0, 0, 1280, 720)});
+}
+
+void TestLocker::lockTwoMonitors()
+{
+    // Xvfb shows the locker one monitor only; Xorg's dummy driver has outputs that RandR can turn
+    // on side by side.
+    QTemporaryDir dir;
+    QVERIFY(writeIniFile(dir.filePath("xorg.conf"),
+                         "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
+                         "  Option \"AutoEnableDevices\" \"false\"\nEndSection\n"
+                         "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n  VideoRam 256000\nEndSection\n"
+                         "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n  DefaultDepth 24\n"
+                         "  SubSection \"Display\"\n    Depth 24\n    Virtual 2048 1024\n  EndSubSection\nEndSection\n"));
+    QProcess server;
+    server.start(PLUMBO_XORG, {"-displayfd", "1", "-config", dir.filePath("xorg.conf"), "-logfile",
+                               dir.filePath("xorg.log"), "-noreset", "-nolisten", "tcp", "-ac"});
+    QVERIFY(server.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine() || server.state() != QProcess::Running, 30000);
+    const QString number = QString::fromLatin1(server.readLine()).trimmed();
+    QVERIFY2(!number.isEmpty(), readWholeFile(dir.filePath("xorg.log")).right(2000).constData());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + number);
+
+    auto xrandr = [&](const QStringList &arguments) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(PLUMBO_XRANDR, arguments);
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    };
+    QVERIFY(xrandr({"--output", "DUMMY0", "--mode", "1024x768"}));
+    QVERIFY(xrandr({"--addmode", "DUMMY1", "800x600"}));
+    QVERIFY(xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
+    {
+        X11Probe x(qPrintable(":" + number));
+        QVERIFY(x.connected());
+        lock(x, env, {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)});
+    }
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+}
+
+QTEST_MAIN(TestLocker)
+#include "tst_locker.moc"
