@@ -40,6 +40,16 @@ public:
             m_fbo.reset();
     }
 
+    // Current again, drawing into the framebuffer object, after something made it not current.
+    bool makeCurrent()
+    {
+        if (!m_context.makeCurrent(&m_surface))
+            return false;
+        m_fbo->bind();
+        glViewport(0, 0, m_size.width(), m_size.height());
+        return true;
+    }
+
     QOpenGLContext &context() { return m_context; }
     QImage image() const { return m_fbo->toImage(); }
 

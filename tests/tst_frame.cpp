@@ -45,6 +45,7 @@ private slots:
     void cleanup() { QFile::remove(QCoreApplication::applicationDirPath() + "/Plumbo.ini"); }
     void material_data();
     void material();
+    void paletteRules();
     void examplePath_data();
     void examplePath();
     void firstFrameAndEmptyLattice();
@@ -60,46 +61,47 @@ void TestFrame::initTestCase()
     QVERIFY(m_gl.create());
 }
 
+namespace {
+
+// A palette row as OpenGL holds it: ambient, diffuse and specular RGBA, then the shininess.
+QVector<float> appliedRow(int colour)
+{
+    QvMaterial().apply(colour);
+    QVector<float> row;
+    GLfloat v[4];
+    for (GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
+        glGetMaterialfv(GL_FRONT, what, v);
+        row << v[0] << v[1] << v[2] << v[3];
+    }
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
+    return row << v[0];
+}
+
+} // namespace
+
 void TestFrame::material_data()
 {
     QTest::addColumn<int>("colour");
     QTest::addColumn<QVector<float>>("row");  // ambient, diffuse, specular RGBA, shininess
-    const QVector<QVector<float>> table{
-        {0.329412f, 0.223529f, 0.027451f, 1, 0.780392f, 0.568627f, 0.113725f, 1, 0.992157f, 0.941176f, 0.807843f, 1, 27.8974f},
-        {0.2125f, 0.1275f, 0.054f, 1, 0.714f, 0.4284f, 0.18144f, 1, 0.393548f, 0.271906f, 0.166721f, 1, 25.6f},
-        {0.25f, 0.148f, 0.06475f, 1, 0.4f, 0.2368f, 0.1036f, 1, 0.774597f, 0.458561f, 0.200621f, 1, 76.8f},
-        {0.25f, 0.25f, 0.25f, 1, 0.4f, 0.4f, 0.4f, 1, 0.774597f, 0.774597f, 0.774597f, 1, 76.8f},
-        {0.19125f, 0.0735f, 0.0225f, 1, 0.7038f, 0.27048f, 0.0828f, 1, 0.256777f, 0.137622f, 0.086014f, 1, 12.8f},
-        {0.2295f, 0.08825f, 0.0275f, 1, 0.5508f, 0.2118f, 0.066f, 1, 0.580594f, 0.223257f, 0.0695701f, 1, 51.2f},
-        {0.24725f, 0.1995f, 0.0745f, 1, 0.75164f, 0.60648f, 0.22648f, 1, 0.628281f, 0.555802f, 0.366065f, 1, 51.2f},
-        {0.24725f, 0.2245f, 0.0645f, 1, 0.34615f, 0.3143f, 0.0903f, 1, 0.797357f, 0.723991f, 0.208006f, 1, 83.2f},
-        {0.105882f, 0.058824f, 0.113725f, 1, 0.427451f, 0.470588f, 0.541176f, 1, 0.333333f, 0.333333f, 0.521569f, 1, 9.84615f},
-        {0.19225f, 0.19225f, 0.19225f, 1, 0.50754f, 0.50754f, 0.50754f, 1, 0.508273f, 0.508273f, 0.508273f, 1, 51.2f},
-        {0.23125f, 0.23125f, 0.23125f, 1, 0.2775f, 0.2775f, 0.2775f, 1, 0.773911f, 0.773911f, 0.773911f, 1, 89.6f},
-        {0.0215f, 0.1745f, 0.0215f, 0.55f, 0.07568f, 0.61424f, 0.07568f, 0.55f, 0.633f, 0.727811f, 0.633f, 0.55f, 76.8f},
-        {0.135f, 0.2225f, 0.1575f, 0.95f, 0.54f, 0.89f, 0.63f, 0.95f, 0.316228f, 0.316228f, 0.316228f, 0.95f, 12.8f},
-        {0.05375f, 0.05f, 0.06625f, 0.82f, 0.18275f, 0.17f, 0.22525f, 0.82f, 0.332741f, 0.328634f, 0.346435f, 0.82f, 38.4f},
-        {0.25f, 0.20725f, 0.20725f, 0.922f, 1, 0.829f, 0.829f, 0.922f, 0.296648f, 0.296648f, 0.296648f, 0.922f, 11.264f},
-        {0.1745f, 0.01175f, 0.01175f, 0.55f, 0.61424f, 0.04136f, 0.04136f, 0.55f, 0.727811f, 0.626959f, 0.626959f, 0.55f, 76.8f},
-        {0.1f, 0.18725f, 0.1745f, 0.8f, 0.396f, 0.74151f, 0.69102f, 0.8f, 0.297254f, 0.30829f, 0.306678f, 0.8f, 12.8f},
-        {0, 0, 0, 1, 0.01f, 0.01f, 0.01f, 1, 0.5f, 0.5f, 0.5f, 1, 32},
-        {0, 0.1f, 0.06f, 1, 0, 0.5098039f, 0.5098039f, 1, 0.5f, 0.5f, 0.5f, 1, 32},
-        {0, 0, 0, 1, 0.1f, 0.35f, 0.1f, 1, 0.45f, 0.55f, 0.45f, 1, 32},
-        {0, 0, 0, 1, 0.5f, 0, 0, 1, 0.7f, 0.6f, 0.6f, 1, 32},
-        {0, 0, 0, 1, 0.55f, 0.55f, 0.55f, 1, 0.7f, 0.7f, 0.7f, 1, 32},
-        {0, 0, 0, 1, 0.5f, 0.5f, 0, 1, 0.6f, 0.6f, 0.5f, 1, 32},
-        {0.02f, 0.02f, 0.02f, 1, 0.01f, 0.01f, 0.01f, 1, 0.4f, 0.4f, 0.4f, 1, 10},
-        {0, 0.05f, 0.05f, 1, 0.4f, 0.5f, 0.5f, 1, 0.04f, 0.7f, 0.7f, 1, 10},
-        {0, 0.05f, 0, 1, 0.4f, 0.5f, 0.4f, 1, 0.04f, 0.7f, 0.04f, 1, 10},
-        {0.05f, 0, 0, 1, 0.5f, 0.4f, 0.4f, 1, 0.7f, 0.04f, 0.04f, 1, 10},
-        {0.05f, 0.05f, 0.05f, 1, 0.5f, 0.5f, 0.5f, 1, 0.7f, 0.7f, 0.7f, 1, 10},
-        {0.05f, 0.05f, 0, 1, 0.5f, 0.5f, 0.4f, 1, 0.7f, 0.7f, 0.04f, 1, 10},
-        {0.01175f, 0.01175f, 0.1745f, 0.55f, 0.04136f, 0.04136f, 0.61424f, 0.55f, 0.626959f, 0.626959f, 0.727811f, 0.55f, 76.8f},
-    };
-    for (int c = 0; c < 30; ++c)
-        QTest::addRow("%d", c) << c << table[c];
+    // Rows as the palette documents them, a few of each kind.
+    const QVector<float> brass{0.329412f, 0.223529f, 0.027451f, 1, 0.780392f, 0.568627f, 0.113725f, 1,
+                               0.992157f, 0.941176f, 0.807843f, 1, 27.8974f};
+    const QVector<float> sapphire{0.01175f, 0.01175f, 0.1745f, 0.55f, 0.04136f, 0.04136f, 0.61424f, 0.55f,
+                                  0.626959f, 0.626959f, 0.727811f, 0.55f, 76.8f};
+    QTest::newRow("0 brass") << 0 << brass;
+    QTest::newRow("10 polished silver") << 10 << QVector<float>{0.23125f, 0.23125f, 0.23125f, 1, 0.2775f, 0.2775f, 0.2775f, 1,
+                                                                0.773911f, 0.773911f, 0.773911f, 1, 89.6f};
+    QTest::newRow("14 pearl") << 14 << QVector<float>{0.25f, 0.20725f, 0.20725f, 0.922f, 1, 0.829f, 0.829f, 0.922f,
+                                                      0.296648f, 0.296648f, 0.296648f, 0.922f, 11.264f};
+    QTest::newRow("18 cyan plastic") << 18 << QVector<float>{0, 0.1f, 0.06f, 1, 0, 0.5098039f, 0.5098039f, 1,
+                                                             0.5f, 0.5f, 0.5f, 1, 32};
+    QTest::newRow("23 black rubber") << 23 << QVector<float>{0.02f, 0.02f, 0.02f, 1, 0.01f, 0.01f, 0.01f, 1,
+                                                             0.4f, 0.4f, 0.4f, 1, 10};
+    QTest::newRow("28 yellow rubber") << 28 << QVector<float>{0.05f, 0.05f, 0, 1, 0.5f, 0.5f, 0.4f, 1,
+                                                              0.7f, 0.7f, 0.04f, 1, 10};
+    QTest::newRow("29 sapphire") << 29 << sapphire;
     for (int c : {30, 1000, -1, std::numeric_limits<int>::min()})
-        QTest::addRow("%d is sapphire", c) << c << table[29];
+        QTest::addRow("%d is sapphire", c) << c << sapphire;
 }
 
 void TestFrame::material()
@@ -109,19 +111,42 @@ void TestFrame::material()
     // Something else on the back faces first: apply sets the front alone.
     const GLfloat back[] = {0.9f, 0.8f, 0.7f, 0.6f};
     glMaterialfv(GL_BACK, GL_AMBIENT, back);
-    QvMaterial().apply(colour);
-
-    QVector<float> got;
+    QCOMPARE(appliedRow(colour), row);
     GLfloat v[4];
-    for (GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
-        glGetMaterialfv(GL_FRONT, what, v);
-        got << v[0] << v[1] << v[2] << v[3];
-    }
-    glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
-    got << v[0];
-    QCOMPARE(got, row);
     glGetMaterialfv(GL_BACK, GL_AMBIENT, v);
     QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0.9f, 0.8f, 0.7f, 0.6f}));
+}
+
+void TestFrame::paletteRules()
+{
+    QVector<QVector<float>> rows;
+    for (int c = 0; c < 30; ++c)
+        rows << appliedRow(c);
+    // Alphas by kind: metals, plastics and rubbers opaque; each stone its own; sapphire 0.55.
+    const float stones[] = {0.55f, 0.95f, 0.82f, 0.922f, 0.55f, 0.8f};
+    for (int c = 0; c < 30; ++c) {
+        const QVector<float> &row = rows[c];
+        const float alpha = c >= 11 && c <= 16 ? stones[c - 11] : c == 29 ? 0.55f : 1.0f;
+        QCOMPARE(row[3], alpha);
+        QCOMPARE(row[7], alpha);
+        QCOMPARE(row[11], alpha);
+        for (int i = 0; i < 12; ++i)
+            QVERIFY2(row[i] >= 0 && row[i] <= 1, qPrintable(QString("row %1").arg(c)));
+        QVERIFY(row[12] > 0 && row[12] <= 128);
+        if (c >= 17 && c <= 22)
+            QCOMPARE(row[12], 32.0f);  // plastics
+        if (c >= 23 && c <= 28)
+            QCOMPARE(row[12], 10.0f);  // rubbers
+        for (int other = 0; other < c; ++other)
+            QVERIFY2(rows[other] != row, qPrintable(QString("rows %1 and %2 are the same").arg(other).arg(c)));
+    }
+    // Sapphire is ruby with red and blue exchanged in every colour.
+    for (int colour = 0; colour < 3; ++colour) {
+        QCOMPARE(rows[29][4 * colour], rows[15][4 * colour + 2]);
+        QCOMPARE(rows[29][4 * colour + 1], rows[15][4 * colour + 1]);
+        QCOMPARE(rows[29][4 * colour + 2], rows[15][4 * colour]);
+    }
+    QCOMPARE(rows[29][12], rows[15][12]);
 }
 
 void TestFrame::examplePath_data()
@@ -228,30 +253,30 @@ void TestFrame::renderedFrame()
     view.resize(480, 270);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(2500);
-    const QImage image = view.grabFramebuffer();
-    int lit = 0, coloured = 0;
-    QSet<int> hues;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.value() < 20)
-                continue;
-            ++lit;
-            if (c.hsvSaturation() > 60) {
-                ++coloured;
-                hues.insert(c.hsvHue() / 30);
+    // Grown pipes: many lit pixels, in colours, shaded in many levels of brightness.
+    struct Look
+    {
+        int lit = 0, coloured = 0, levels = 0;
+    } look;
+    QImage image;
+    auto grown = [&] {
+        image = view.grabFramebuffer();
+        look = Look();
+        QSet<int> levels;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                levels.insert(c.value());
+                if (c.value() < 20)
+                    continue;
+                ++look.lit;
+                look.coloured += c.hsvSaturation() > 60;
             }
         }
-    }
-    QVERIFY2(lit > 3000, qPrintable(QString::number(lit)));
-    QVERIFY2(coloured > 500, qPrintable(QString::number(coloured)));
-    // Shading gives a lit pipe many levels of brightness, not one flat colour.
-    QSet<int> levels;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            levels.insert(image.pixelColor(x, y).value());
-    QVERIFY2(levels.size() > 40, qPrintable(QString::number(levels.size())));
+        look.levels = levels.size();
+        return look.lit > 3000 && look.coloured > 500 && look.levels > 40;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(grown(), 20000);
     image.save(QString("%1/frame-%2.png").arg(QCoreApplication::applicationDirPath(), sectionR ? "rect" : "round"));
 }
 

@@ -288,12 +288,18 @@ void TestMeshes::uninitialisedMeshDrawsNothing()
     QCOMPARE(litPixels(m_gl.image()), 0);
 
     // Initialised while no context was current: the buffers have no names, and drawing must not
-    // fall back on client memory.
+    // fall back on client memory. The context is current again however this ends, for the tests
+    // that follow.
+    struct Current
+    {
+        GlFixture &gl;
+        ~Current() { gl.makeCurrent(); }
+    } current{m_gl};
     m_gl.context().doneCurrent();
     QvGeometrySphere orphan;
     orphan.initialize();
     QVERIFY(!orphan.vertexBuffer->isCreated());
-    QVERIFY(m_gl.create());
+    QVERIFY(m_gl.makeCurrent());
     orphan.draw();
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     QCOMPARE(litPixels(m_gl.image()), 0);

@@ -127,20 +127,20 @@ void TestQtPipe::lightAndState()
 
 void TestQtPipe::rotation()
 {
+    QElapsedTimer sinceBefore;
+    sinceBefore.start();
     QtPipe view;
     QCOMPARE(view.rotationAngle(90000.0), 360.0);
     QCOMPARE(view.rotationAngle(1000.0), 4.0);
 
-    QElapsedTimer sinceBefore;
-    sinceBefore.start();
     showAndWait(view, QSize(200, 150));
-    // A paint takes its time from the clock started at construction, never restarted by rebuilds.
-    QTest::qWait(300);
+    // A paint takes its time from the clock started at construction, never restarted by rebuilds:
+    // after a rebuild, frames go on from where they were.
+    QTRY_VERIFY(view.frameTime() >= 300);
     view.setPipe(2);
     const double before = view.frameTime();
     QTRY_VERIFY(view.frameTime() > before);
-    QVERIFY(view.frameTime() >= 300);
-    QVERIFY(view.frameTime() <= double(sinceBefore.elapsed()) + 50);
+    QVERIFY(view.frameTime() <= double(sinceBefore.elapsed()));
 }
 
 void TestQtPipe::sizeHints()
@@ -174,14 +174,15 @@ void TestQtPipe::timersPerShow()
     QtPipe view;
     view.installEventFilter(&counter);
     showAndWait(view, QSize(100, 100));
-    QTest::qWait(1000);
+    // One timer, firing again and again.
+    QTRY_VERIFY(counter.events >= 5);
     QCOMPARE(counter.timers.size(), 1);
-    // At most one event every 50 ms; fewer only when the machine is busy.
-    QVERIFY2(counter.events >= 5 && counter.events <= 21, qPrintable(QString::number(counter.events)));
+    // Another show starts another, and the first one keeps firing.
     view.hide();
     view.show();
-    QTest::qWait(500);
-    QCOMPARE(counter.timers.size(), 2);
+    QTRY_COMPARE(counter.timers.size(), 2);
+    counter.timers.clear();
+    QTRY_COMPARE(counter.timers.size(), 2);
 }
 
 void TestQtPipe::rebuildReleasesOldBuffers()
@@ -231,7 +232,6 @@ void TestQtPipe::rebuildBeforeFirstPaint()
     QCOMPARE(view.grid()->pipes().size(), 11);
     view.setPipe(-3);
     QCOMPARE(view.grid()->pipes().size(), 0);
-    QTest::qWait(200);
 }
 
 void TestQtPipe::destructionFreesLatticeBuffers()

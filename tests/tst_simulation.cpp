@@ -17,7 +17,7 @@ private slots:
     void candidates_data();
     void candidates();
     void growthPicksEntryByRandomNumber();
-    void stuckPipeDrawsNothing();
+    void stuckPipeTakesNoRandomNumber();
     void wholeRun_data();
     void wholeRun();
     void noPipesResetEveryFrame();
@@ -162,7 +162,7 @@ void TestSimulation::growthPicksEntryByRandomNumber()
     }
 }
 
-void TestSimulation::stuckPipeDrawsNothing()
+void TestSimulation::stuckPipeTakesNoRandomNumber()
 {
     QvGrid grid(1, true, false);
     QvPipe &pipe = *grid.pipes().front();
