@@ -3,6 +3,8 @@
 //   plumbo_bench frames [reps]      table: section occupancy program_ms floor_ms (medians, min, max)
 //   plumbo_bench settings [reps]    a new lattice in the settings dialog, in ms
 //   plumbo_bench callgrind <frames> paints that many frames from a half-full lattice
+//   plumbo_bench memory <program|floor> <percent>
+//                                   peak resident KiB while drawing 20 frames at that occupancy
 #include "dialogs/qtsettings.h"
 #include "geometry/qvgeometrycylinder.h"
 #include "geometry/qvgeometrycylinderr.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
@@ -318,6 +321,46 @@ int callgrind(int count)
     return 0;
 }
 
+// Peak resident memory of this process so far, in KiB.
+long peakKib()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The memory of drawing alone: the lattice (or the floor's buffers) is set up, the peak is reset,
+// then frames are drawn, so that setting up the floor's placed copies does not count against it.
+int memory(bool useFloor, int percent)
+{
+    BenchView view;
+    view.resize(1280, 720);
+    view.show();
+    view.frameClock.start();
+    while (!view.grid())
+        QCoreApplication::processEvents();
+    const int cells = 1331 * percent / 100;
+    prepare(view, cells);
+    if (useFloor) {
+        grow(*view.grid(), cells);
+        view.buildFloor();
+    }
+    view.floor = useFloor;
+    QCoreApplication::processEvents();
+    QFile reset("/proc/self/clear_refs");
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        return 1;
+    reset.close();
+    for (int f = 0; f < 20; ++f)
+        view.paintNow();
+    std::printf("%ld\n", peakKib());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -330,5 +373,7 @@ int main(int argc, char *argv[])
         return settings(n);
     if (mode == "callgrind")
         return callgrind(n);
+    if (mode == "memory")
+        return memory(args.value(2) == "floor", args.value(3, "50").toInt());
     return frames(n);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what a frame, a start, an exit, a settings change and a saver's memory cost, each beside
-# the floor that the toolkit and this machine allow, measured in the same run. Prints a table,
-# writes docs/bench.txt and the plot docs/bench.png. Takes about 15 minutes.
+# the floor that the toolkit and this machine allow, measured in the same run. Prints a table and
+# each target with "held" or "MISSED", writes docs/bench.txt and the plot docs/bench.png, and exits
+# with 1 when a target is missed. Takes about 20 minutes.
 # Usage: scripts/bench.sh [repetitions]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +52,16 @@ proc "memory plumbo no pipes" "$one" memory "$work/Plumbo.scr" /s
 proc "exit plumbo no pipes" "$one" exit "$work/Plumbo.scr" /s
 printf '[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 
+echo "== memory while drawing at equal work (peak resident KiB over 20 frames at 1280x720, round pipes; median min max)" | tee -a "$out"
+for percent in 50 100; do
+    for kind in program floor; do
+        printf '%-24s ' "drawing $kind $percent %" | tee -a "$out"
+        for r in $(seq 1 "$reps"); do
+            xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" memory "$kind" "$percent" | tail -n 1
+        done | sort -n | awk '{ v[NR] = $1 } END { printf "memory %.1f %.1f %.1f\n", v[int((NR + 1) / 2)], v[1], v[NR] }' | tee -a "$out"
+    done
+done
+
 echo "== instructions per frame (callgrind; half-full lattice, round pipes)" | tee -a "$out"
 # Two runs that differ only in the number of frames: their difference is the frames' own cost.
 for frames in 2 5; do
@@ -77,6 +88,36 @@ awk -v o=$((o5 - o2)) -v q=$((q5 - q2)) -v g=$((g5 - g2)) -v x=$((x5 - x2)) -v t
     printf "per frame: %.0f instructions; own code %.2f %%, toolkit %.2f %%, GL driver %.2f %%, other %.2f %%\n",
         t / 3, 100 * o / t, 100 * q / t, 100 * g / t, 100 * x / t }' | tee -a "$out"
 
+# Each target against this run's figures.
+median() { awk -v label="$1" 'substr($0, 1, 25) == sprintf("%-24s ", label) { print $(NF - 2) }' "$out"; }
+missed=0
+target() {  # what, value, limit
+    local verdict=held
+    awk -v v="$2" -v t="$3" 'BEGIN { exit !(v <= t) }' || { verdict=MISSED; missed=$((missed + 1)); }
+    printf '%-62s %10.3f  target <= %-6s %s\n' "$1" "$2" "$3" "$verdict"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+{
+    echo "== targets"
+    while read -r section percent _ _ _ _ _ _ _ r; do
+        target "frame, $section, $percent % of cells (program / floor)" "$r" 1.3
+    done < <(tail -n +2 "$work/frames.txt")
+    target "own code's share of a frame's instructions (%)" \
+        "$(grep -oE 'own code [0-9.]+' "$out" | grep -oE '[0-9.]+$')" 2
+    target "start to first frame (plumbo / bare widget)" "$(ratio "$(median "start plumbo")" "$(median "start floor")")" 1.2
+    target "key to exit (plumbo / bare window)" "$(ratio "$(median "exit plumbo")" "$(median "exit floor")")" 1.2
+    target "settings change (ms, 2 % of a 50 ms frame)" "$(awk '/settings_change_wall_ms/ { print $2 }' "$out")" 1
+    target "peak memory, saver, 1 screen (plumbo / bare widget)" \
+        "$(ratio "$(median "memory plumbo 1 screen")" "$(median "memory floor 1 screen")")" 1.2
+    target "peak memory, saver, 2 screens (plumbo / bare widget)" \
+        "$(ratio "$(median "memory plumbo 2 screens")" "$(median "memory floor 2 screens")")" 1.2
+    for percent in 50 100; do
+        target "peak memory drawing $percent % of cells (plumbo / one-draw floor)" \
+            "$(ratio "$(median "drawing program $percent %")" "$(median "drawing floor $percent %")")" 1.2
+    done
+    echo "targets missed: $missed"
+} | tee -a "$out"
+
 mkdir -p docs
 cp "$out" docs/bench.txt
 awk 'NR > 1 { print $1 "-" $2 "%", $4, $7 }' "$work/frames.txt" >"$work/plot.dat"
@@ -93,3 +134,5 @@ set key top left
 plot "$work/plot.dat" using 2:xtic(1) title "Plumbo" lc rgb "#c89320", "" using 3 title "floor" lc rgb "#1c9c9c"
 GNUPLOT
 echo "wrote docs/bench.txt and docs/bench.png"
+missed=$(awk '/^targets missed:/ { print $3 }' "$out")
+[ "$missed" -eq 0 ]

@@ -2,10 +2,14 @@
 # Runs the sanitizer build of the saver under Xvfb for a while (default 5 minutes), samples its
 # resident memory, then ends it with a key. Passes when it ran to the end, exited with code 0
 # (no leak or error report) and its memory stopped growing once the first runs were over.
-# Usage: scripts/soak-saver.sh [minutes]
+# Usage: scripts/soak-saver.sh [minutes]   (3 or more: the first minute is not compared)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-5}"
+if ! [ "$minutes" -ge 3 ] 2>/dev/null; then
+    echo "usage: $0 [minutes], 3 or more: memory after the first minute is compared, half against half" >&2
+    exit 2
+fi
 bash scripts/build-asan.sh >/dev/null
 root="$PWD"
 work=$(mktemp -d)
