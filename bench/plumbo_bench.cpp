@@ -307,14 +307,20 @@ int settings(int reps)
     return 0;
 }
 
-int callgrind(int count)
+// Shown at 1280x720 with its lattice built.
+void showReady(BenchView &view)
 {
-    BenchView view;
     view.resize(1280, 720);
     view.show();
     view.frameClock.start();
     while (!view.grid())
         QCoreApplication::processEvents();
+}
+
+int callgrind(int count)
+{
+    BenchView view;
+    showReady(view);
     prepare(view, 665);
     for (int f = 0; f < count; ++f)
         view.paintNow();
@@ -338,11 +344,7 @@ long peakKib()
 int memory(bool useFloor, int percent)
 {
     BenchView view;
-    view.resize(1280, 720);
-    view.show();
-    view.frameClock.start();
-    while (!view.grid())
-        QCoreApplication::processEvents();
+    showReady(view);
     const int cells = 1331 * percent / 100;
     prepare(view, cells);
     if (useFloor) {

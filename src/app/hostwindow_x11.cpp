@@ -56,12 +56,7 @@ public:
 
     bool exists(quintptr host) override
     {
-        if (host == 0 || xcb_connection_has_error(m_connection))
-            return false;
-        xcb_generic_error_t *error = nullptr;
-        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
-            m_connection, xcb_get_window_attributes(m_connection, xcb_window_t(host)), &error);
-        std::free(error);
+        xcb_get_geometry_reply_t *reply = geometry(host);
         const bool found = reply != nullptr;
         std::free(reply);
         return found;

@@ -119,6 +119,21 @@ static BOOL clipboardText(wchar_t *text, size_t size)
     return ok;
 }
 
+static BOOL start(const char *exe, const char *arguments, PROCESS_INFORMATION *pi);
+
+/* Starts the settings with the arguments and returns their dialog once it shows, or NULL. */
+static HWND startSettings(const char *exe, const char *arguments, PROCESS_INFORMATION *pi)
+{
+    if (!start(exe, arguments, pi))
+        return NULL;
+    HWND dialog = findWindow(pi, L"Settings");
+    if (!dialog)
+        TerminateProcess(pi->hProcess, 99);
+    else
+        pump(500);
+    return dialog;
+}
+
 static BOOL start(const char *exe, const char *arguments, PROCESS_INFORMATION *pi)
 {
     char line[1024];
@@ -198,14 +213,9 @@ int main(int argc, char **argv)
         if (stale)
             DestroyWindow(pane);
         snprintf(arguments, sizeof arguments, "/c:%llu", (unsigned long long)(UINT_PTR)pane);
-        if (!start(exe, arguments, &pi))
-            return 3;
-        HWND dialog = findWindow(&pi, L"Settings");
-        if (!dialog) {
-            TerminateProcess(pi.hProcess, 99);
+        HWND dialog = startSettings(exe, arguments, &pi);
+        if (!dialog)
             return 1;
-        }
-        pump(500);
         HWND owner = GetWindow(dialog, GW_OWNER);
         printf("dialog %p owned by %p (the caller %p)\n", (void *)dialog, (void *)owner, (void *)pane);
         if (stale) {
@@ -243,14 +253,9 @@ int main(int argc, char **argv)
     }
 
     if (strcmp(argv[2], "savefail") == 0) {
-        if (!start(exe, "/c", &pi))
-            return 3;
-        HWND dialog = findWindow(&pi, L"Settings");
-        if (!dialog) {
-            TerminateProcess(pi.hProcess, 99);
+        HWND dialog = startSettings(exe, "/c", &pi);
+        if (!dialog)
             return 1;
-        }
-        pump(500);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         HWND box = findWindow(&pi, L"Plumbo");
         if (!box) {
