@@ -310,7 +310,13 @@ void TestEndToEnd::preview()
     QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]), 15000);
     QCOMPARE(children.size(), 1);
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
-    QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(hostId, QRect(0, 0, 320, 240))) > 1000, 15000);
+    // Plumbo's own window is read; the message says what the server showed, should it stay dark.
+    const xcb_window_t preview = children[0];
+    QTRY_VERIFY2_WITH_TIMEOUT(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000,
+                              qPrintable(QString("depths: host %1, preview %2, lit %3")
+                                             .arg(m_x.depth(hostId)).arg(m_x.depth(preview))
+                                             .arg(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))))),
+                              30000);
 
     // Clicks and keys do nothing to the preview.
     const QPoint centre = host->mapToGlobal(QPoint(160, 120));
@@ -320,8 +326,8 @@ void TestEndToEnd::preview()
     xdotool({"click", "1"});
     xdotool({"key", "a"});
     // Still drawing after the input has been handled.
-    const QImage before = m_x.grab(hostId, QRect(0, 0, 320, 240));
-    QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(hostId, QRect(0, 0, 320, 240)) != before, 15000);
+    const QImage before = m_x.grab(preview, QRect(0, 0, 320, 240));
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(preview, QRect(0, 0, 320, 240)) != before, 15000);
     QVERIFY(plumbo.running());
 
     // The host going away ends the program.

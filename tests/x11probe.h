@@ -168,6 +168,15 @@ public:
         return r;
     }
 
+    int depth(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *g
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const int d = g ? g->depth : 0;
+        std::free(g);
+        return d;
+    }
+
     // Position on the screen, and size.
     QRect rootGeometry(xcb_window_t window)
     {
