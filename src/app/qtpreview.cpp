@@ -44,14 +44,16 @@ void QtPreview::showEvent(QShowEvent *event)
 void QtPreview::timerEvent(QTimerEvent *event)
 {
     QtPipe::timerEvent(event);
-    if (!hostAlive()) {
+    // One question to the host per tick: a size that cannot be read means it is gone, which the
+    // existence check then confirms.
+    const QSize size = m_platform ? m_platform->clientSize(m_host) : QSize();
+    if (!size.isValid() && !hostAlive()) {
         QCoreApplication::quit();
         return;
     }
-    // A screen locker's window changes size with the monitors behind it.
-    // The toolkit takes our window for a top-level one and keeps its position in screen
-    // coordinates, so the position within the host is given again with every size.
-    const QSize size = m_platform->clientSize(m_host);
+    // A screen locker's window changes size with the monitors behind it. The toolkit takes our
+    // window for a top-level one and keeps its position in screen coordinates, so the position
+    // within the host is given again with every size.
     if (!size.isEmpty() && size != this->size())
         setGeometry(QRect(QPoint(0, 0), size));
 }
