@@ -272,19 +272,30 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     locker.start(PLUMBO_XSECURELOCK, QStringList());
     QVERIFY(locker.waitForStarted(10000));
 
-    // One Plumbo per monitor, each filling the locker's window on that monitor.
-    QList<qint64> pids;
-    QTRY_VERIFY_WITH_TIMEOUT((pids = processesOf(plumbo)).size() == monitors.size(), 20000);
-    QList<QRect> hosts;
-    for (qint64 pid : pids) {
-        const xcb_window_t host = hostOf(pid);
-        hosts << x.rootGeometry(host);
-        QVector<xcb_window_t> children;
-        QTRY_VERIFY_WITH_TIMEOUT(!(children = x.children(host)).isEmpty() && x.viewable(children.last()), 15000);
-        QCOMPARE(x.geometry(children.last()), QRect(QPoint(0, 0), hosts.last().size()));
-    }
-    std::sort(hosts.begin(), hosts.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
-    QCOMPARE(hosts, monitors);
+    // One Plumbo per monitor, each filling the locker's window on that monitor. Looked at afresh on
+    // every try, since a locker may start a saver again; the message says what was last seen.
+    QString seen;
+    auto placed = [&] {
+        const QList<qint64> pids = processesOf(plumbo);
+        seen = QString("%1 Plumbo for %2 monitors").arg(pids.size()).arg(monitors.size());
+        if (pids.size() != monitors.size())
+            return false;
+        QList<QRect> hosts;
+        for (qint64 pid : pids) {
+            const xcb_window_t host = hostOf(pid);
+            const QRect screen = x.rootGeometry(host);
+            const QVector<xcb_window_t> children = x.children(host);
+            seen += QString("; host %1 at %2,%3 %4x%5 with %6 children").arg(host).arg(screen.x())
+                        .arg(screen.y()).arg(screen.width()).arg(screen.height()).arg(children.size());
+            if (children.isEmpty() || !x.viewable(children.last())
+                || x.geometry(children.last()) != QRect(QPoint(0, 0), screen.size()))
+                return false;
+            hosts << screen;
+        }
+        std::sort(hosts.begin(), hosts.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+        return hosts == monitors;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(seen), 30000);
 
     // Pipes across each monitor, not in a preview-sized corner of it.
     for (const QRect &monitor : monitors) {
