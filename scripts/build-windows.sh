@@ -8,7 +8,7 @@ bash scripts/deps.sh g++-mingw-w64-x86-64-posix xz-utils >&2
 qt=$(bash scripts/windows-toolkit.sh)
 build="${PLUMBO_WINDOWS_BUILD_DIR:-build-win}"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=OFF >&2
+    -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=ON >&2
+# Beside the executable: the Wine tests' host.exe and tst_hostwindow.exe.
 cmake --build "$build" -j"$(nproc)" >&2
-x86_64-w64-mingw32-gcc-posix -O2 -Wall -static -o "$build/host.exe" tests/windows/host.c -lgdi32 >&2
 echo "$PWD/$build/Plumbo.scr"

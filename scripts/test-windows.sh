@@ -13,4 +13,4 @@ if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
 fi
 bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps
 exe=$(bash scripts/build-windows.sh)
-bash tests/windows/run-wine-tests.sh "$exe" "$(dirname "$exe")/host.exe"
+bash tests/windows/run-wine-tests.sh "$exe" "$(dirname "$exe")/host.exe" "$(dirname "$exe")/tst_hostwindow.exe"

@@ -51,7 +51,8 @@ public:
     // True when the process ended by itself within the time, with exit code 0 and not a word.
     bool endsCleanly(int milliseconds)
     {
-        if (!m_process.waitForFinished(milliseconds)) {
+        // It may have ended already, seen by an event loop that ran since.
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(milliseconds)) {
             m_process.kill();
             m_process.waitForFinished(3000);
             qWarning("Plumbo hung, having printed: %s",

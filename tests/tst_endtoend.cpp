@@ -46,6 +46,8 @@ private slots:
     void previewFollowsHostSize();
     void previewWithoutHost_data();
     void previewWithoutHost();
+    void handleOfEndedHost_data();
+    void handleOfEndedHost();
 
 private:
     X11Probe m_x;
@@ -383,6 +385,62 @@ void TestEndToEnd::previewWithoutHost()
     QVERIFY(plumbo.endsCleanly(5000));
     // Not even for a moment.
     QCOMPARE(m_x.topLevelsMapped(), 0);
+}
+
+void TestEndToEnd::handleOfEndedHost_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("preview") << "/p";
+    QTest::newRow("settings") << "/c:";
+}
+
+// A host whose process has ended leaves its window numbers to the next program that connects to
+// the X server. The host here is a Plumbo of the same mode: the next Plumbo then makes its window
+// with the very number the host's window had.
+void TestEndToEnd::handleOfEndedHost()
+{
+    QFETCH(QString, mode);
+    const xcb_window_t pane = m_x.createWindow(320, 240);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        xcb_window_t host = 0;
+        {
+            Plumbo ended;
+            if (mode == "/p") {
+                QVERIFY(ended.start({"/p", QString::number(pane)}));
+                QTRY_VERIFY_WITH_TIMEOUT(!m_x.children(pane).isEmpty(), 15000);
+                host = m_x.children(pane).first();
+            } else {
+                QVERIFY(ended.start({"/c"}));
+                const QVector<xcb_window_t> windows = waitForWindows(m_x, ended.pid(), 1);
+                QCOMPARE(windows.size(), 1);
+                host = windows[0];
+            }
+            ended.process().kill();
+            QVERIFY(ended.process().waitForFinished(5000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.geometry(host).isNull(), 5000);
+        const QString seen = QString("attempt %1, window %2").arg(attempt).arg(host);
+        m_x.watchTopLevels();
+        Plumbo plumbo;
+        if (mode == "/p") {
+            QVERIFY(plumbo.start({"/p", QString::number(host)}));
+            QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
+            QCOMPARE(m_x.topLevelsMapped(), 0);
+            continue;
+        }
+        // The settings stand alone, not as a dialog of their own window, modal to itself.
+        QVERIFY(plumbo.start({"/c:" + QString::number(host)}));
+        const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+        QCOMPARE(windows.size(), 1);
+        QVERIFY2(!m_x.property(windows[0], "WM_TRANSIENT_FOR").contains(host), qPrintable(seen));
+        QVERIFY2(!m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")),
+                 qPrintable(seen));
+        xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+        xdotool({"key", "Escape"});
+        QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
+        QCOMPARE(plumbo.ini(), defaultIni);
+    }
+    m_x.destroyWindow(pane);
 }
 
 QTEST_MAIN(TestEndToEnd)

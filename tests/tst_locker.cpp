@@ -1,3 +1,4 @@
+#include "dummyxorg.h"
 #include "inifile.h"
 #include "x11probe.h"
 
@@ -323,41 +324,15 @@ void TestLocker::lockOneScreen()
 
 void TestLocker::lockTwoMonitors()
 {
-    // Xvfb shows the locker one monitor only; Xorg's dummy driver has outputs that RandR can turn
-    // on side by side.
-    QTemporaryDir dir;
-    QVERIFY(writeIniFile(dir.filePath("xorg.conf"),
-                         "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
-                         "  Option \"AutoEnableDevices\" \"false\"\nEndSection\n"
-                         "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n  VideoRam 256000\nEndSection\n"
-                         "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n  DefaultDepth 24\n"
-                         "  SubSection \"Display\"\n    Depth 24\n    Virtual 2048 1024\n  EndSubSection\nEndSection\n"));
-    QProcess server;
-    server.start(PLUMBO_XORG, {"-displayfd", "1", "-config", dir.filePath("xorg.conf"), "-logfile",
-                               dir.filePath("xorg.log"), "-noreset", "-nolisten", "tcp", "-ac"});
-    QVERIFY(server.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine() || server.state() != QProcess::Running, 30000);
-    const QString number = QString::fromLatin1(server.readLine()).trimmed();
-    QVERIFY2(!number.isEmpty(), readWholeFile(dir.filePath("xorg.log")).right(2000).constData());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", ":" + number);
-
-    auto xrandr = [&](const QStringList &arguments) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(PLUMBO_XRANDR, arguments);
-        return p.waitForFinished(10000) && p.exitCode() == 0;
-    };
-    QVERIFY(xrandr({"--output", "DUMMY0", "--mode", "1024x768"}));
-    QVERIFY(xrandr({"--addmode", "DUMMY1", "800x600"}));
-    QVERIFY(xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
-    {
-        X11Probe x(qPrintable(":" + number));
-        QVERIFY(x.connected());
-        lock(x, env, {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)});
-    }
-    server.terminate();
-    QVERIFY(server.waitForFinished(10000));
+    // Xvfb shows the locker one monitor only; the dummy driver's outputs side by side are two.
+    DummyXorg server;
+    QString log;
+    QVERIFY2(server.start(&log), qPrintable(log));
+    QVERIFY(server.addMode("DUMMY1", "800x600", {}));
+    QVERIFY(server.xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
+    X11Probe x(qPrintable(server.display()));
+    QVERIFY(x.connected());
+    lock(x, server.environment(), {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)});
 }
 
 QTEST_MAIN(TestLocker)

@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -39,6 +40,15 @@ public:
         xcb_map_window(m_connection, window);
         sync();
         return window;
+    }
+
+    // The desktop's background: what a screen shows where no window covers it.
+    void paintRoot(QRgb colour)
+    {
+        const quint32 pixel = colour & 0xffffff;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(m_connection, 0, m_root, 0, 0, 0, 0);
+        sync();
     }
 
     void destroyWindow(xcb_window_t window)

@@ -10,7 +10,8 @@ class QWidget;
 
 // The operations Plumbo needs on windows of other programs, by their native handles: the
 // preview's host pane, and the window that asks for the settings. The child is the preview's own
-// native window.
+// native window. A handle that names a window of Plumbo's own reads as no window: systems hand the
+// numbers of windows that are gone to new ones, so a stale handle can name one of ours.
 class HostWindow
 {
 public:
@@ -18,6 +19,9 @@ public:
 
     // Null where the platform offers no native windows to work with.
     static std::unique_ptr<HostWindow> create();
+    // Keeps the toolkit from printing what the platform answers to requests about windows and
+    // screens that have just gone, which happens in the normal course of things.
+    static void quietPlatformWarnings();
 
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.

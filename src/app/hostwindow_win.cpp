@@ -11,6 +11,13 @@ HWND hwnd(quintptr handle)
     return reinterpret_cast<HWND>(handle);
 }
 
+// Windows of another process: a handle of one of ours is no host.
+bool foreign(quintptr handle)
+{
+    DWORD process = 0;
+    return GetWindowThreadProcessId(hwnd(handle), &process) != 0 && process != GetCurrentProcessId();
+}
+
 class Win32HostWindow : public HostWindow
 {
 public:
@@ -19,17 +26,17 @@ public:
     QSize clientSize(quintptr host) override
     {
         RECT rect;
-        if (!GetClientRect(hwnd(host), &rect))
+        if (!foreign(host) || !GetClientRect(hwnd(host), &rect))
             return QSize();
         return QSize(rect.right, rect.bottom);
     }
 
-    bool exists(quintptr host) override { return IsWindow(hwnd(host)) != 0; }
+    bool exists(quintptr host) override { return IsWindow(hwnd(host)) != 0 && foreign(host); }
 
     QRect frameGeometry(quintptr host) override
     {
         RECT rect;
-        if (!GetWindowRect(hwnd(host), &rect))
+        if (!foreign(host) || !GetWindowRect(hwnd(host), &rect))
             return QRect();
         return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
     }
@@ -51,6 +58,8 @@ public:
 };
 
 } // namespace
+
+void HostWindow::quietPlatformWarnings() {}
 
 std::unique_ptr<HostWindow> HostWindow::create()
 {

@@ -34,12 +34,7 @@ public:
     {
         // From here on our window dies with the host, whenever the host goes, even while the
         // toolkit is still setting it up; the toolkit would report each request it then makes.
-        // The filter is added to any the application has, not put in their place.
-        static bool filtered = false;
-        if (!filtered) {
-            previousFilter = QLoggingCategory::installFilter(quietXcbWarnings);
-            filtered = true;
-        }
+        quietPlatformWarnings();
         xcb_reparent_window(m_connection, xcb_window_t(child), xcb_window_t(host), 0, 0);
         xcb_flush(m_connection);
     }
@@ -94,9 +89,25 @@ public:
     void releaseOwned(quintptr) override {}
 
 private:
+    // Resource ids carry the number of the connection that made them: ours are those of the
+    // toolkit's connection, whose number any window of the toolkit shows, and of this one.
+    bool isOwn(quintptr window) const
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const quint32 client = quint32(window) & ~setup->resource_id_mask;
+        if (client == setup->resource_id_base)
+            return true;
+        const QWindowList windows = QGuiApplication::allWindows();
+        for (const QWindow *w : windows)
+            if (w->handle() && w->type() != Qt::ForeignWindow
+                && (quint32(w->winId()) & ~setup->resource_id_mask) == client)
+                return true;
+        return false;
+    }
+
     xcb_get_geometry_reply_t *geometry(quintptr host)
     {
-        if (host == 0 || xcb_connection_has_error(m_connection))
+        if (host == 0 || xcb_connection_has_error(m_connection) || isOwn(host))
             return nullptr;
         xcb_generic_error_t *error = nullptr;
         xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
@@ -110,6 +121,16 @@ private:
 };
 
 } // namespace
+
+void HostWindow::quietPlatformWarnings()
+{
+    // Added to any filter the application has, not put in its place.
+    static bool filtered = false;
+    if (!filtered) {
+        previousFilter = QLoggingCategory::installFilter(quietXcbWarnings);
+        filtered = true;
+    }
+}
 
 std::unique_ptr<HostWindow> HostWindow::create()
 {

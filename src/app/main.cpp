@@ -1,14 +1,11 @@
 #include "app/hostwindow.h"
 #include "app/mode.h"
-#include "app/qtmain.h"
+#include "app/saverwindows.h"
 #include "app/qtpreview.h"
 #include "dialogs/qtsettings.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QList>
-#include <QScreen>
-#include <QSharedPointer>
 #include <QTime>
 
 #include <cstdlib>
@@ -28,16 +25,11 @@ int runPreview(QApplication &app, const QString &handle)
 
 int runSaver(QApplication &app)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
+    // Nothing could end a saver without a window.
+    if (QGuiApplication::screens().isEmpty())
         return 0;
-    QList<QSharedPointer<QtMain>> windows;
-    for (QScreen *screen : screens) {
-        QSharedPointer<QtMain> window(new QtMain(nullptr));
-        windows.append(window);
-        window->setGeometry(screen->geometry());
-        window->showFullScreen();
-    }
+    SaverWindows windows;
+    windows.showOnAllScreens();
     return app.exec();
 }
 
@@ -48,6 +40,8 @@ int runSettings(QApplication &app, const QString &ownerText)
     // dialog, centred on it. A handle that names no window gives a free-standing dialog.
     const quintptr owner = QtPreview::handleFromText(ownerText);
     std::unique_ptr<HostWindow> platform = owner ? HostWindow::create() : nullptr;
+    // Our own native window first: a stale handle may name it, which must not count as a caller.
+    settings->winId();
     if (platform && platform->exists(owner)) {
         // Placed before showing, and again once the window's frame is known where it is.
         auto centre = [&] {

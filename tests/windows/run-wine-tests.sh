@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows Plumbo.scr under Wine on a virtual display.
-# Usage: run-wine-tests.sh <Plumbo.scr> <host.exe>   (starts its own Xvfb when none is given)
+# Usage: run-wine-tests.sh <Plumbo.scr> <host.exe> <tst_hostwindow.exe>
+# (starts its own Xvfb when none is given)
 set -uo pipefail
 if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
     PLUMBO_WINE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$0" "$@"
@@ -16,6 +17,7 @@ work=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 cp "$1" "$work/Plumbo.scr"
 cp "$2" "$work/host.exe"
+cp "$3" "$work/tst_hostwindow.exe"
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
@@ -102,6 +104,12 @@ wine host.exe Plumbo.scr text 0
 result "preview with handle 0 ends" $?
 wine host.exe Plumbo.scr text
 result "preview without a handle ends" $?
+
+# The platform back end in a program that links the library: our own windows are never a host.
+wine tst_hostwindow.exe -o hostwindow.txt,txt >/dev/null 2>&1
+status=$?
+grep -E '^(FAIL|Totals)' hostwindow.txt
+result "a window of Plumbo's own is no host" $status
 
 [ -n "${PLUMBO_WINE_ARTIFACTS:-}" ] && cp first.png second.png dialog.png "$PLUMBO_WINE_ARTIFACTS"/ 2>/dev/null
 echo "windows: $passed passed, $failed failed"

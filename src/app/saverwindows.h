@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSharedPointer>
+
+class QScreen;
+class QtMain;
+
+// The saver's windows, one full screen per screen for the whole run: a screen that appears gets a
+// window of its own, one that goes takes its window along, and one that changes size or place has
+// its window follow, so that no screen ever shows the desktop and no window is left where no
+// screen is.
+class SaverWindows : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(SaverWindows)
+
+public:
+    explicit SaverWindows(QObject *parent = nullptr);
+    ~SaverWindows() override;
+
+    // A window on every screen there is now, in the toolkit's order of screens, and from here on
+    // on every screen that comes.
+    void showOnAllScreens();
+
+    int count() const { return m_windows.size(); }
+    QtMain *windowOn(QScreen *screen) const;
+
+private:
+    void addScreen(QScreen *screen);
+    void removeScreen(QScreen *screen);
+    static void place(QtMain *window, QScreen *screen);
+
+    QList<QPair<QScreen *, QSharedPointer<QtMain>>> m_windows;
+};
