@@ -14,7 +14,7 @@ SaverWindows::SaverWindows(QObject *parent)
 
 SaverWindows::~SaverWindows()
 {
-    // Newest first, as they were made.
+    // In reverse order of creation.
     while (!m_windows.isEmpty())
         m_windows.removeLast();
 }
