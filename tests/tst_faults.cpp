@@ -35,7 +35,8 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void settingsWriteFails();
+    void readOnlyProgramFolder_data();
+    void readOnlyProgramFolder();
     void twoDialogsClosedTogether();
     void previewHostGoesDuringStart_data();
     void previewHostGoesDuringStart();
@@ -46,22 +47,51 @@ private:
     X11Probe m_x;
 };
 
-void TestFaults::settingsWriteFails()
+void TestFaults::readOnlyProgramFolder_data()
 {
+    QTest::addColumn<QByteArray>("beside");  // the file beside the program: an administrator's defaults
+    QTest::addColumn<QByteArray>("own");  // the user's own file, if any
+    QTest::addColumn<bool>("ownWritable");  // whether the user's configuration folder can be written
+    QTest::addColumn<QByteArray>("saved");  // the user's own file afterwards, empty when there is none
+
+    const QByteArray defaults("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
+    const QByteArray mine("[General]\nNode=true\nPipe=2\nRotateModel=false\nSectionR=false\n");
+    QTest::newRow("first run: the defaults beside, saved as the user's own")
+        << defaults << QByteArray() << true << defaults;
+    QTest::newRow("the user's own file read and saved") << defaults << mine << true << mine;
+    QTest::newRow("no file anywhere") << QByteArray() << QByteArray() << true
+                                      << QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n");
+    QTest::newRow("neither folder can be written") << defaults << QByteArray() << false << QByteArray();
+}
+
+// A program where its user may not write, as a system-wide install puts it: the settings go to the
+// user's own folder, and only when that cannot be written either does Plumbo say so.
+void TestFaults::readOnlyProgramFolder()
+{
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, own);
+    QFETCH(bool, ownWritable);
+    QFETCH(QByteArray, saved);
     Plumbo plumbo;
-    const QByteArray ini("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
-    QVERIFY(plumbo.writeIni(ini));
+    if (!beside.isEmpty())
+        QVERIFY(plumbo.writeIni(beside));
+    QTemporaryDir home;
+    const QString config = ownWritable ? home.path() + "/config" : plumbo.dir() + "/config";
+    const QString ownFile = config + "/Plumbo/Plumbo.ini";
+    if (!own.isEmpty())
+        QVERIFY(QDir().mkpath(config + "/Plumbo") && writeIniFile(ownFile, own));
     QStringList prefix;
     QString program;
-    QTemporaryDir runtime;
     if (geteuid() == 0) {
-        // Permission bits do not stop root: run as nobody in a directory it may not write.
+        // Permission bits do not stop root: run as nobody, in a home of nobody's own.
         program = PLUMBO_SETPRIV;
         prefix = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"};
-        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QCOMPARE(chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534), 0);
-        plumbo.process().setProcessEnvironment(readableEnvironment(runtime.path()));
+        QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", home.path()}), 0);
     }
+    QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment env = readableEnvironment(home.path());
+    env.insert("XDG_CONFIG_HOME", config);
+    plumbo.process().setProcessEnvironment(env);
     QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                     | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     QVERIFY(plumbo.start({"/c"}, program, prefix));
@@ -69,21 +99,27 @@ void TestFaults::settingsWriteFails()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.title(windows[0]), QString("Settings"));
     xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "space"});  // toggles whichever control has focus
     xdotool({"key", "Escape"});
 
-    // The dialog goes, and one message takes its place (its text is checked in tst_dialogs, and
-    // under Wine, where the toolkit copies a message box's text).
-    QVector<xcb_window_t> box;
-    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
-    QCOMPARE(m_x.title(box[0]), QString("Plumbo"));
-    QVERIFY(plumbo.running());
-    xdotool({"windowfocus", "--sync", QString::number(box[0])});
-    xdotool({"key", "Return"});
-    QVERIFY(plumbo.endsCleanly(5000));
+    if (!saved.isEmpty()) {
+        // Saved without a word.
+        QVERIFY(plumbo.endsCleanly(5000));
+    } else {
+        // The dialog goes, and one message takes its place (its text is checked in tst_dialogs,
+        // and under Wine, where the toolkit copies a message box's text).
+        QVector<xcb_window_t> box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
+        QCOMPARE(m_x.title(box[0]), QString("Plumbo"));
+        QVERIFY(plumbo.running());
+        xdotool({"windowfocus", "--sync", QString::number(box[0])});
+        xdotool({"key", "Return"});
+        QVERIFY(plumbo.endsCleanly(5000));
+    }
     QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(plumbo.ini(), ini);
-    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Plumbo.ini", "Plumbo.scr"}));
+    QCOMPARE(plumbo.ini(), beside);
+    QCOMPARE(QDir(plumbo.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             beside.isEmpty() ? QStringList{"Plumbo.scr"} : (QStringList{"Plumbo.ini", "Plumbo.scr"}));
+    QCOMPARE(readWholeFile(ownFile), saved);
 }
 
 void TestFaults::twoDialogsClosedTogether()

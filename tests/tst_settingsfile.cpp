@@ -2,6 +2,7 @@
 
 #include "view/qtpipe.h"
 #include "view/settingsfile.h"
+#include "view/settingslocation.h"
 
 #include <QDir>
 #include <QSettings>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestSettingsFile : public QObject
 {
@@ -30,6 +32,8 @@ private slots:
     void writeReplacesUnreadable();
     void writeRefusesNonRegular_data();
     void writeRefusesNonRegular();
+    void location_data();
+    void location();
 
 private:
     static QString iniPath() { return QCoreApplication::applicationDirPath() + "/Plumbo.ini"; }
@@ -270,6 +274,56 @@ void TestSettingsFile::writeRefusesNonRegular()
     QCOMPARE(reason, QString("it is not a regular file"));
     const QFileInfo info(iniPath());
     QVERIFY(kind == "directory" ? info.isDir() : !info.isFile() && info.exists());
+}
+
+void TestSettingsFile::location_data()
+{
+    QTest::addColumn<bool>("folderWritable");  // the program's folder
+    QTest::addColumn<bool>("besideFile");
+    QTest::addColumn<bool>("userFile");
+    QTest::addColumn<QString>("read");  // "beside" or "user"
+    QTest::addColumn<QString>("write");
+    QTest::newRow("writable folder") << true << false << false << "beside" << "beside";
+    QTest::newRow("writable folder, a user's file as well") << true << true << true << "beside" << "beside";
+    QTest::newRow("read-only folder, no file yet") << false << false << false << "beside" << "user";
+    QTest::newRow("read-only folder, defaults beside") << false << true << false << "beside" << "user";
+    QTest::newRow("read-only folder, the user's own file") << false << true << true << "user" << "user";
+    QTest::newRow("read-only folder, only the user's own file") << false << false << true << "user" << "user";
+}
+
+void TestSettingsFile::location()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, besideFile);
+    QFETCH(bool, userFile);
+    QFETCH(QString, read);
+    QFETCH(QString, write);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("program") && QDir(dir.path()).mkpath("config/Plumbo"));
+    const QMap<QString, QString> paths{{"beside", dir.filePath("program/Plumbo.ini")},
+                                       {"user", dir.filePath("config/Plumbo/Plumbo.ini")}};
+    if (besideFile)
+        QVERIFY(writeIniFile(paths["beside"], "[General]\nPipe=3\n"));
+    if (userFile)
+        QVERIFY(writeIniFile(paths["user"], "[General]\nPipe=5\n"));
+    const QFile::Permissions all = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions write3 = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(dir.path(), all | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(dir.filePath("program"), folderWritable ? all | write3 : all));
+
+    // Permission bits do not stop root: asked as nobody.
+    const bool root = geteuid() == 0;
+    QVERIFY(!root || seteuid(65534) == 0);
+    const SettingsLocation chosen = SettingsLocation::choose(paths["beside"], paths["user"]);
+    QVERIFY(!root || seteuid(0) == 0);
+    QVERIFY(QFile::setPermissions(dir.filePath("program"), all | QFile::WriteOwner));
+
+    QCOMPARE(chosen.read, paths[read]);
+    QCOMPARE(chosen.write, paths[write]);
+    // Finding out leaves nothing behind.
+    QCOMPARE(QDir(dir.filePath("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             besideFile ? QStringList{"Plumbo.ini"} : QStringList());
 }
 
 QTEST_MAIN(TestSettingsFile)

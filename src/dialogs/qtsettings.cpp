@@ -98,11 +98,9 @@ QtSettings::QtSettings(QWidget *parent)
 
 QtSettings::~QtSettings()
 {
-    QString reason;
-    if (!m_preview->saveSettings(&reason)) {
-        QMessageBox::warning(nullptr, applicationTitle().trimmed(),
-                             saveFailureText(m_preview->iniPath(), reason));
-    }
+    QString reason, path;
+    if (!m_preview->saveSettings(&reason, &path))
+        QMessageBox::warning(nullptr, applicationTitle().trimmed(), saveFailureText(path, reason));
 }
 
 QString QtSettings::saveFailureText(const QString &path, const QString &reason)

@@ -2,6 +2,7 @@
 
 #include "sim/qvgrid.h"
 #include "view/settingsfile.h"
+#include "view/settingslocation.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -55,7 +56,8 @@ void QtPipe::setPipe(int pipe)
 
 void QtPipe::loadSettings()
 {
-    const SettingsFile settings = SettingsFile::read(m_iniPath);
+    const SettingsFile settings
+        = SettingsFile::read(SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).read);
     if (!settings.exists())
         return;
     m_node = settings.value(QStringLiteral("Node")).toBool();
@@ -65,10 +67,13 @@ void QtPipe::loadSettings()
     m_pipe = qBound(minPipes, settings.value(QStringLiteral("Pipe")).toInt(), maxPipes);
 }
 
-bool QtPipe::saveSettings(QString *reason)
+bool QtPipe::saveSettings(QString *reason, QString *path)
 {
+    const QString file = SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).write;
+    if (path)
+        *path = file;
     const QString failure = SettingsFile::write(
-        m_iniPath, {{QStringLiteral("Node"), m_node},
+        file, {{QStringLiteral("Node"), m_node},
                     {QStringLiteral("RotateModel"), m_rotateModel},
                     {QStringLiteral("SectionR"), m_sectionR},
                     {QStringLiteral("Pipe"), m_pipe}});

@@ -33,9 +33,11 @@ public:
     void setPipe(int pipe);
     void setRotateModel(bool rotateModel) { m_rotateModel = rotateModel; }
 
-    // Writes the four settings; false, with the system's reason, when the file could not be written.
-    bool saveSettings(QString *reason = nullptr);
+    // Writes the four settings, beside the program or in the user's own folder (SettingsLocation);
+    // false, with the system's reason, when the file could not be written. path: the file tried.
+    bool saveSettings(QString *reason = nullptr, QString *path = nullptr);
 
+    // The settings file beside the program.
     QString iniPath() const { return m_iniPath; }
     QvGrid *grid() const { return m_grid.data(); }
     // Degrees the model is turned at the given time on the rotation clock.

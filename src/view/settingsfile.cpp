@@ -1,6 +1,7 @@
 #include "view/settingsfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
@@ -480,6 +481,9 @@ QVariant SettingsFile::value(const QString &key) const
 QString SettingsFile::write(const QString &path, const QVector<QPair<QString, QVariant>> &values)
 {
     const QFileInfo info(path);
+    // A user's own folder for it may not be there yet; when it cannot be made, the writes below
+    // say why.
+    QDir().mkpath(info.absolutePath());
     if (info.exists() && !info.isFile())
         return translate("it is not a regular file");
     if (info.exists() && (info.size() > maxSize || read(path).holdsSerialised()))

@@ -29,9 +29,10 @@ public:
     // A key at the top level (section [General]), invalid when it is missing.
     QVariant value(const QString &key) const;
 
-    // Sets the keys at the top level, keeping the rest of a plain file as it is; a file holding
-    // serialised values, or too large to read, is replaced by one holding only these keys. Returns
-    // the reason when the file could not be written, empty on success; the old file is then kept.
+    // Sets the keys at the top level, making the file's folder when it is missing and keeping the
+    // rest of a plain file as it is; a file holding serialised values, or too large to read, is
+    // replaced by one holding only these keys. Returns the reason when the file could not be
+    // written, empty on success; the old file is then kept.
     static QString write(const QString &path, const QVector<QPair<QString, QVariant>> &values);
 
 private:
