@@ -52,7 +52,8 @@ build="$(cd "$build" && pwd)"
 # are the ones uninstalling may remove again.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
+# The "system" component (the lockers' folders, the Debian documents) is the package's alone.
+DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
 created=()
 while IFS= read -r staged; do
     path="${staged#"$stage"}"
@@ -63,9 +64,9 @@ while IFS= read -r staged; do
     done
 done < <(find "$stage" -type f -o -type l)
 
-cmake --install "$build" --prefix "$prefix"
+cmake --install "$build" --prefix "$prefix" --component Unspecified
 {
-    awk '{ print "file " $0 }' "$build/install_manifest.txt"
+    awk '{ print "file " $0 }' "$build/install_manifest_Unspecified.txt"
     [ ${#created[@]} -eq 0 ] || printf 'dir %s\n' "${created[@]}" | sort -u
 } >"$manifest"
 echo

@@ -11,6 +11,7 @@ if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
     echo "  (set PLUMBO_BUILD_QT=1 to build it from source, about 75 minutes)"
     exit 0
 fi
-bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps
-exe=$(bash scripts/build-windows.sh)
-bash tests/windows/run-wine-tests.sh "$exe" "$(dirname "$exe")/host.exe" "$(dirname "$exe")/tst_hostwindow.exe"
+bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps unzip
+zip=$(bash scripts/package.sh --windows)
+build="$(dirname "$zip")"
+bash tests/windows/run-wine-tests.sh "$build/Plumbo.scr" "$build/host.exe" "$build/tst_hostwindow.exe" "$zip"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds Plumbo and runs every test: the Linux suite, the same suite built with AddressSanitizer,
-# LeakSanitizer and UBSan (plus short fixed-seed fuzzing runs), and the Windows build under Wine.
-# GUI tests start their own virtual displays.
+# LeakSanitizer and UBSan (plus short fixed-seed fuzzing runs), the Debian package (installed,
+# used and purged system-wide), and the Windows build and its archive under Wine. GUI tests start
+# their own virtual displays.
 #   bash scripts/test.sh              everything
 #   bash scripts/test.sh --native     the Linux suite only
 #   bash scripts/test.sh --sanitize   the sanitizer suite only
+#   bash scripts/test.sh --package    the Debian package only (after --native, whose tests it runs)
 #   bash scripts/test.sh --windows    the Windows build and its Wine tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +23,15 @@ sanitize() {
     (cd build-asan && ctest --output-on-failure -j2)
 }
 
+package() {
+    bash tests/package/run-package-tests.sh "${PLUMBO_BUILD_DIR:-build}"
+}
+
 case "$mode" in
-    all) native; sanitize; bash scripts/test-windows.sh ;;
+    all) native; sanitize; package; bash scripts/test-windows.sh ;;
     --native) native ;;
     --sanitize) sanitize ;;
+    --package) package ;;
     --windows) bash scripts/test-windows.sh ;;
-    *) echo "usage: $0 [--native|--sanitize|--windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--native|--sanitize|--package|--windows]" >&2; exit 2 ;;
 esac

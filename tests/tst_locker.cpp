@@ -113,6 +113,7 @@ private:
 
     QTemporaryDir m_home;
     QString m_dir;  // where Plumbo is installed
+    QString m_saver;  // the module, as the locker is told it
 };
 
 bool TestLocker::install(const QString &home, QString *output)
@@ -135,8 +136,14 @@ bool TestLocker::install(const QString &home, QString *output)
 void TestLocker::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    QVERIFY(install(m_home.path()));
-    m_dir = m_home.path() + "/.local/lib/plumbo";
+    // The package's tests run the locking tests on the package: Plumbo where it put it, and the
+    // module by the bare name the locker finds in its own folder.
+    m_dir = qEnvironmentVariable("PLUMBO_INSTALLED");
+    if (m_dir.isEmpty()) {
+        QVERIFY(install(m_home.path()));
+        m_dir = m_home.path() + "/.local/lib/plumbo";
+    }
+    m_saver = qEnvironmentVariable("PLUMBO_LOCKER_SAVER", m_dir + "/saver_plumbo");
     QVERIFY(QFileInfo(m_dir + "/saver_plumbo").isExecutable());
 }
 
@@ -268,7 +275,7 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     locker.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = display;
     env.insert("HOME", m_home.path());
-    env.insert("XSECURELOCK_SAVER", m_dir + "/saver_plumbo");
+    env.insert("XSECURELOCK_SAVER", m_saver);
     locker.setProcessEnvironment(env);
     locker.start(PLUMBO_XSECURELOCK, QStringList());
     QVERIFY(locker.waitForStarted(10000));

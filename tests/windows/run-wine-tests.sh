@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the Windows Plumbo.scr under Wine on a virtual display.
-# Usage: run-wine-tests.sh <Plumbo.scr> <host.exe> <tst_hostwindow.exe>
+# Usage: run-wine-tests.sh <Plumbo.scr> <host.exe> <tst_hostwindow.exe> <Plumbo-*-win64.zip>
 # (starts its own Xvfb when none is given)
 set -uo pipefail
 if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
@@ -8,7 +8,7 @@ if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
 fi
 
 # Every program used below, found first: a missing one fails here with its name.
-for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp; do
+for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp unzip unshare; do
     command -v "$tool" >/dev/null || { echo "windows: missing program: $tool"; exit 1; }
 done
 
@@ -18,6 +18,7 @@ trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 cp "$1" "$work/Plumbo.scr"
 cp "$2" "$work/host.exe"
 cp "$3" "$work/tst_hostwindow.exe"
+cp "$4" "$work/archive.zip"
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
@@ -62,22 +63,63 @@ status=$?
 echo "saver exit code: $status"
 result "saver ends on a key with exit code 0" $status
 
+# Runs a command (wine and a program) with the folder "readonly" not writable. Permission bits do
+# not stop root, so for root the folder is mounted read-only, for that command alone; Wine's server
+# makes the files, so a server of its own runs there too, and ends with it.
+in_readonly() {
+    if [ "$(id -u)" -eq 0 ]; then
+        wineserver -k >/dev/null 2>&1
+        wineserver -w
+        unshare -m sh -c 'mount --bind readonly readonly && mount -o remount,bind,ro readonly || exit 1
+            "$@"; status=$?; wineserver -k >/dev/null 2>&1; wineserver -w; exit $status' sh "$@"
+    else
+        "$@"
+    fi
+}
+# Opens the settings with the given command (wine and a Plumbo.scr), closes them with Escape; the
+# exit code is Plumbo's.
+settings_escape() {
+    "$@" /c >settings.log 2>&1 &
+    local pid=$!
+    local window
+    window=$(timeout 60 xdotool search --sync --name '^Settings$' | head -n 1)
+    sleep 2
+    xwd -root -silent | convert xwd:- dialog.png
+    [ -n "$window" ] && xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool windowfocus --sync "$window" >/dev/null 2>&1
+    xdotool key Escape
+    wait_exit $pid 10
+}
+# The four settings as the toolkit writes them, whatever the line ends.
+has_settings() {  # file, Node, Pipe, RotateModel, SectionR
+    [ "$(tr -d '\r' <"$1" 2>/dev/null | grep -cxE "Node=$2|Pipe=$3|RotateModel=$4|SectionR=$5")" -eq 4 ]
+}
+
 # Settings: the dialog opens, Escape closes it, the settings file is written beside the program.
 rm -f Plumbo.ini
-wine Plumbo.scr /c >settings.log 2>&1 &
-pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Settings$' | head -n 1)
-sleep 2
-xwd -root -silent | convert xwd:- dialog.png
-[ -n "$window" ] && xdotool windowactivate --sync "$window" >/dev/null 2>&1
-xdotool windowfocus --sync "$window" >/dev/null 2>&1
-xdotool key Escape
-wait_exit $pid 10
+settings_escape wine Plumbo.scr
 status=$?
 echo "settings exit code: $status"
 tr -d '\r' <Plumbo.ini 2>/dev/null
-[ $status -eq 0 ] && [ "$(tr -d '\r' <Plumbo.ini | grep -cE '^(Node=true|Pipe=4|RotateModel=true|SectionR=false)$')" -eq 4 ]
+[ $status -eq 0 ] && has_settings Plumbo.ini true 4 true false
 result "settings dialog closes with Escape and writes Plumbo.ini" $?
+
+# Plumbo.scr where its user may not write: the settings go to the user's own folder, which the
+# next start reads; the folder of the program stays as it was.
+mkdir readonly
+cp Plumbo.scr readonly/
+chmod a-w readonly
+own=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name AppData)/Local/Plumbo/Plumbo.ini
+rm -f "$own"
+settings_escape in_readonly wine readonly/Plumbo.scr && has_settings "$own" true 4 true false
+status=$?
+printf '[General]\r\nNode=false\r\nPipe=7\r\nRotateModel=false\r\nSectionR=true\r\n' >"$own"
+settings_escape in_readonly wine readonly/Plumbo.scr && has_settings "$own" false 7 false true || status=1
+echo "settings in ${own#"$WINEPREFIX/"}:"
+tr -d '\r' <"$own" 2>/dev/null
+[ "$(ls -A readonly)" = "Plumbo.scr" ] || { echo "the program's folder changed: $(ls -A readonly)"; status=1; }
+chmod u+w readonly
+result "a read-only program folder: settings saved in the user's own folder and read back" $status
 
 # Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
 wine host.exe Plumbo.scr owner
@@ -110,6 +152,15 @@ wine tst_hostwindow.exe -o hostwindow.txt,txt >/dev/null 2>&1
 status=$?
 grep -E '^(FAIL|Totals)' hostwindow.txt
 result "a window of Plumbo's own is no host" $status
+
+# The archive a Windows user unpacks: the executable, built as tested here, and the texts.
+expected="Plumbo.scr README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt LGPL-3.0.txt GPL-3.0.txt"
+listed=$(unzip -Z1 archive.zip | sed 's|^[^/]*/||' | grep -v '^$' | sort | tr '\n' ' ')
+echo "archive: $(unzip -Z1 archive.zip | head -n 1 | cut -d/ -f1)/ holds $listed"
+mkdir unpacked && unzip -q archive.zip -d unpacked
+[ "$listed" = "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] \
+    && cmp -s unpacked/*/Plumbo.scr Plumbo.scr && /usr/bin/python3 "$here/check_pe.py" unpacked/*/Plumbo.scr >/dev/null
+result "the archive holds the executable and its texts" $?
 
 [ -n "${PLUMBO_WINE_ARTIFACTS:-}" ] && cp first.png second.png dialog.png "$PLUMBO_WINE_ARTIFACTS"/ 2>/dev/null
 echo "windows: $passed passed, $failed failed"

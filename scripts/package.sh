@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes the packages from the install rules, with CMake's CPack, and prints the path of the one made:
+#   bash scripts/package.sh             plumbo_<version>_amd64.deb, in build-deb/
+#   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip, in build-win/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+case "${1:-}" in
+    --windows)
+        bash scripts/build-windows.sh >/dev/null
+        (cd build-win && cpack -G ZIP >&2)
+        ls "$PWD"/build-win/Plumbo-*-win64.zip
+        ;;
+    "")
+        # dpkg-shlibdeps (dpkg-dev) works out the dependencies; CPack finds the binaries with file.
+        bash scripts/deps.sh dpkg-dev file >&2
+        build=build-deb
+        # Built as Debian builds its packages: its compiler and linker hardening.
+        export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+            cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+                -DPLUMBO_TESTS=OFF >&2
+        cmake --build "$build" -j"$(nproc)" >&2
+        rm -f "$build"/plumbo_*.deb
+        (cd "$build" && cpack -G DEB >&2)
+        ls "$PWD"/$build/plumbo_*.deb
+        ;;
+    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Debian package as people get it: made from the install rules, checked by lintian, installed
+# by apt with what it depends on, used by an ordinary user through the menu entry, MATE's screen
+# saver and xsecurelock, and purged. Installs and removes system-wide: root, or sudo.
+# Usage: run-package-tests.sh <native build folder, holding tst_package and tst_locker>
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build="$(cd "${1:-build}" && pwd)"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+set -e
+bash scripts/deps.sh lintian mate-screensaver dbus-x11 dbus procps
+deb=$(bash scripts/package.sh)
+set +e
+
+passed=0
+failed=0
+result() {  # name, status
+    if [ "$2" -eq 0 ]; then echo "PASS   : $1"; passed=$((passed + 1)); else echo "FAIL!  : $1"; failed=$((failed + 1)); fi
+}
+
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
+result "lintian: no error, no warning" "${PIPESTATUS[0]}"
+
+# Whatever an earlier run left, then the package with its dependencies, as a user installs it.
+$sudo apt-get purge -y -qq plumbo >/dev/null 2>&1
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null
+result "apt installs $(basename "$deb") with its dependencies" $?
+files=$(dpkg -L plumbo)
+
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package"
+result "the menu entry's settings and MATE's screen saver, as an ordinary user" $?
+PLUMBO_INSTALLED=/usr/lib/plumbo PLUMBO_LOCKER_SAVER=saver_plumbo \
+    xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_locker/tst_locker" lockOneScreen lockTwoMonitors
+result "xsecurelock with XSECURELOCK_SAVER=saver_plumbo" $?
+
+DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq plumbo >/dev/null
+status=$?
+# What is left of the package's files: only folders that other packages own too.
+while IFS= read -r path; do
+    if { [ -e "$path" ] || [ -L "$path" ]; } && ! dpkg -S "$path" >/dev/null 2>&1; then
+        echo "left behind: $path"
+        status=1
+    fi
+done <<<"$files"
+result "apt purge leaves none of its files" $status
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
