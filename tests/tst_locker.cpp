@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +103,7 @@ private slots:
     void installAndUninstall();
     void moduleRefusesBadWindow_data();
     void moduleRefusesBadWindow();
+    void moduleFollowsItsWindow_data();
     void moduleFollowsItsWindow();
     void lockOneScreen();
     void lockTwoMonitors();
@@ -235,21 +237,56 @@ void TestLocker::moduleRefusesBadWindow()
     QVERIFY2(error.startsWith("saver_plumbo: XSCREENSAVER_WINDOW "), error.constData());
 }
 
+void TestLocker::moduleFollowsItsWindow_data()
+{
+    // The locker's environment: its own runtime folder, or none (a cut-down environment), perhaps
+    // with the folder the module would make already taken by someone else.
+    QTest::addColumn<QString>("runtime");
+    QTest::newRow("the locker's runtime folder") << "given";
+    QTest::newRow("no runtime folder") << "none";
+    QTest::newRow("no runtime folder, the usual one taken") << "taken";
+}
+
 void TestLocker::moduleFollowsItsWindow()
 {
+    QFETCH(QString, runtime);
     X11Probe x;
     const xcb_window_t window = x.createWindow(320, 240, 40, 30);
     QTemporaryDir tmp;
+    const QString usual = tmp.filePath(QString("plumbo-runtime-%1").arg(geteuid()));
+    if (runtime == "taken") {
+        QVERIFY(QDir().mkdir(usual));
+        QVERIFY(QFile::setPermissions(usual, QFileDevice::Permissions(0x7777)));
+    }
     QProcess module;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XSCREENSAVER_WINDOW", QString("0x%1").arg(window, 0, 16));  // the hexadecimal form
     env.insert("TMPDIR", tmp.path());
+    if (runtime != "given")
+        env.remove("XDG_RUNTIME_DIR");
     module.setProcessEnvironment(env);
     module.start(m_dir + "/saver_plumbo", QStringList());
     QVERIFY(module.waitForStarted(10000));
     // exec: the module's process is Plumbo itself, so the locker's signals reach it.
     QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId())),
                               m_dir + "/Plumbo.scr", 10000);
+    // A runtime folder of the user's own, that no one else may enter.
+    QString used;
+    for (const QByteArray &entry : readWholeFile(QString("/proc/%1/environ").arg(module.processId())).split('\0'))
+        if (entry.startsWith("XDG_RUNTIME_DIR="))
+            used = QString::fromLocal8Bit(entry.mid(16));
+    const QFileInfo folder(used);
+    QVERIFY2(folder.isDir() && !folder.isSymLink() && folder.ownerId() == geteuid()
+                 && folder.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                             | QFile::WriteUser | QFile::ExeUser),
+             qPrintable(used));
+    if (runtime == "given")
+        QCOMPARE(used, env.value("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    else if (runtime == "none")
+        QCOMPARE(used, usual);
+    else
+        QVERIFY(used != usual);
+
     QVector<xcb_window_t> children;
     QTRY_VERIFY_WITH_TIMEOUT(!(children = x.children(window)).isEmpty() && x.viewable(children[0]), 15000);
     for (const QSize size : {QSize(1000, 600), QSize(160, 120), QSize(700, 500)}) {
@@ -262,7 +299,12 @@ void TestLocker::moduleFollowsItsWindow()
     module.terminate();  // SIGTERM, as the locker sends it
     QVERIFY(module.waitForFinished(5000));
     QCOMPARE(module.exitStatus(), QProcess::CrashExit);  // ended by the signal, nothing to clean up
-    QCOMPARE(tree(tmp.path()), QStringList());
+    QCOMPARE(module.readAll(), QByteArray());  // silent, whatever the environment
+    // Nothing left in the temporary folder but the runtime folder, kept for the next start.
+    if (runtime == "given")
+        QCOMPARE(tree(tmp.path()), QStringList());
+    else if (runtime == "none")
+        QCOMPARE(tree(tmp.path()), QStringList{QFileInfo(usual).fileName()});
     QVERIFY(processesOf(m_dir + "/Plumbo.scr").isEmpty());
     x.destroyWindow(window);
 }
