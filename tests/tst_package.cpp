@@ -69,6 +69,7 @@ private slots:
     void settingsInUsersOwnFolder();
     void mateListsAndPreviews();
     void mateActivates();
+    void mateLocksAndPauses();
 
 private:
     // A process of the ordinary user, in their home, with the session's display.
@@ -223,6 +224,44 @@ void TestPackage::mateActivates()
 
     QVERIFY(writeIniFile(m_home.path() + "/deactivate", ""));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
+    QVERIFY(session.waitForFinished(15000));
+}
+
+// The state letter of a process: R running, S sleeping, T stopped.
+static char stateOf(qint64 pid)
+{
+    const QByteArray stat = readWholeFile(QString("/proc/%1/stat").arg(pid));
+    const int end = stat.lastIndexOf(')');
+    return end > 0 && end + 2 < stat.size() ? stat.at(end + 2) : '?';
+}
+
+void TestPackage::mateLocksAndPauses()
+{
+    // Locking is refused for root, and the unlock prompt asks for the user's password: the screen
+    // stays locked until the test ends the screen saver.
+    QProcess session;
+    inSession(session, "gsettings set org.mate.screensaver mode single"
+                       " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
+                       " && { mate-screensaver --no-daemon & }"
+                       " && sleep 2 && mate-screensaver-command --lock"
+                       " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
+    QVERIFY(session.waitForStarted(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(plumbos().size(), 1, 30000);
+    const qint64 pid = plumbos().firstKey();
+    X11Probe x;
+    QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
+    QVERIFY(stateOf(pid) != 'T');
+
+    // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
+    xdotool({"mousemove", "100", "100"});
+    xdotool({"mousemove", "300", "300"});
+    xdotool({"key", "shift"});
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 15000);
+    QCOMPARE(plumbos().keys(), QList<qint64>{pid});
+
+    QVERIFY(writeIniFile(m_home.path() + "/done", ""));
     QVERIFY(session.waitForFinished(15000));
 }
 
