@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libgl-dev libxcb1-dev libxcb-xfixes0-dev
           libgl1-mesa-dri xvfb xauth xdotool x11-utils x11-apps imagemagick
-          xsecurelock desktop-file-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy "$@")
+          xsecurelock desktop-file-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
+          qtwayland5 sway swayidle grim xwayland libwayland-dev libwayland-bin libxkbcommon-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #include "app/mode.h"
+#include "app/platformchoice.h"
 #include "app/qtpreview.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void mode();
     void handle_data();
     void handle();
+    void platform_data();
+    void platform();
 };
 
 void TestMode::mode_data()
@@ -86,6 +89,42 @@ void TestMode::handle()
     QFETCH(QString, text);
     QFETCH(quint64, expected);
     QCOMPARE(quint64(QtPreview::handleFromText(text)), expected);
+}
+
+void TestMode::platform_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QByteArray>("user");  // QT_QPA_PLATFORM
+    QTest::addColumn<QByteArray>("wayland");  // WAYLAND_DISPLAY
+    QTest::addColumn<QByteArray>("x11");  // DISPLAY
+    QTest::addColumn<bool>("plugin");  // the toolkit's Wayland plugin installed
+    QTest::addColumn<QByteArray>("platform");  // what the toolkit is told; empty: nothing
+    QTest::addColumn<bool>("runs");
+
+    const QByteArray w("wayland-1"), x(":0"), none;
+    QTest::newRow("saver, Wayland with X11 beside") << Mode::Saver << none << w << x << true << QByteArray("wayland;xcb") << true;
+    QTest::newRow("settings, Wayland alone") << Mode::Settings << none << w << none << true << QByteArray("wayland") << true;
+    QTest::newRow("saver, no Wayland plugin") << Mode::Saver << none << w << x << false << none << true;
+    QTest::newRow("saver, X11 alone") << Mode::Saver << none << none << x << true << none << true;
+    QTest::newRow("saver, the user's choice") << Mode::Saver << QByteArray("xcb") << w << x << true << none << true;
+    QTest::newRow("preview on a Wayland session") << Mode::Preview << none << w << x << true << QByteArray("xcb") << true;
+    QTest::newRow("preview on X11") << Mode::Preview << none << none << x << true << none << true;
+    QTest::newRow("preview with no X11 display") << Mode::Preview << none << w << none << true << none << false;
+    QTest::newRow("preview, the user's choice") << Mode::Preview << QByteArray("wayland") << w << none << true << none << true;
+}
+
+void TestMode::platform()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, x11);
+    QFETCH(bool, plugin);
+    QFETCH(QByteArray, platform);
+    QFETCH(bool, runs);
+    const PlatformChoice choice = PlatformChoice::choose(mode, user, wayland, x11, plugin);
+    QCOMPARE(choice.platform, platform);
+    QCOMPARE(choice.runs, runs);
 }
 
 QTEST_APPLESS_MAIN(TestMode)

@@ -165,12 +165,12 @@ void TestPackage::mateListsAndPreviews()
                        " && exec mate-screensaver-preferences");
     QVERIFY(session.waitForStarted(10000));
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = [] {
+    QTRY_VERIFY2_WITH_TIMEOUT(!(window = [] {
         QProcess search;
         search.start(PLUMBO_XDOTOOL, {"search", "--onlyvisible", "--name", "Screensaver Preferences"});
         search.waitForFinished(10000);
         return QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-    }()).isEmpty(), 30000);
+    }()).isEmpty(), session.readAll().right(2000).constData(), 30000);
     QVERIFY(plumbos().isEmpty());
     xdotool({"windowfocus", "--sync", window});
     xdotool({"type", "--delay", "150", "Plumbo"});
@@ -205,7 +205,7 @@ void TestPackage::mateActivates()
                        " && while [ ! -e \"$HOME/deactivate\" ]; do sleep 0.2; done"
                        " && mate-screensaver-command --deactivate && sleep 3");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_COMPARE_WITH_TIMEOUT(plumbos().size(), 1, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
 
     // Pipes across the whole screen, not in a corner.
     X11Probe x;
@@ -246,7 +246,7 @@ void TestPackage::mateLocksAndPauses()
                        " && sleep 2 && mate-screensaver-command --lock"
                        " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_COMPARE_WITH_TIMEOUT(plumbos().size(), 1, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
     const qint64 pid = plumbos().firstKey();
     X11Probe x;
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);

@@ -1,5 +1,6 @@
 #include "app/hostwindow.h"
 #include "app/mode.h"
+#include "app/platformchoice.h"
 #include "app/saverwindows.h"
 #include "app/qtpreview.h"
 #include "dialogs/qtsettings.h"
@@ -69,6 +70,13 @@ int runSettings(QApplication &app, const QString &ownerText)
 
 int main(int argc, char *argv[])
 {
+    // The toolkit's platform depends on the mode, and is chosen before the toolkit starts.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (!PlatformChoice::apply(modeFromArguments(rawArguments)))
+        return 0;
+
     // The icon lives in the static library, whose resources are not registered on their own.
     Q_INIT_RESOURCE(plumbo);
     QApplication app(argc, argv);

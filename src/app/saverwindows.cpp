@@ -48,7 +48,14 @@ void SaverWindows::addScreen(QScreen *screen)
     QtMain *w = window.data();
     connect(screen, &QScreen::geometryChanged, w, [w, screen] { place(w, screen); });
     place(w, screen);
-    w->showFullScreen();
+    // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only
+    // makes the toolkit complain; showFullScreen always asks.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
+        w->show();
+    } else {
+        w->showFullScreen();
+    }
 }
 
 void SaverWindows::removeScreen(QScreen *screen)

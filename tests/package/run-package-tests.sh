@@ -9,7 +9,8 @@ build="$(cd "${1:-build}" && pwd)"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 set -e
-bash scripts/deps.sh lintian mate-screensaver dbus-x11 dbus procps
+# gsettings (libglib2.0-bin) chooses MATE's screen saver; pkill (procps) ends what a failed test left.
+bash scripts/deps.sh lintian mate-screensaver dbus-x11 dbus libglib2.0-bin procps
 deb=$(bash scripts/package.sh)
 set +e
 

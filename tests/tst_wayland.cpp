@@ -1,0 +1,227 @@
+#include "plumboprocess.h"
+#include "sway.h"
+#include "unprivileged.h"
+
+#include <QtTest>
+
+namespace {
+
+// evdev codes of the virtual devices.
+const int keyA = 30;
+const int keyEscape = 1;
+const int leftButton = 272;
+
+QString text(const QRect &r)
+{
+    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Waits for the condition, by the clock: looking takes time of its own.
+template<typename Condition>
+bool within(int milliseconds, Condition condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+} // namespace
+
+// Plumbo on a Wayland desktop, sway's.
+class TestWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { m_sway.reset(); }
+    void saverOnEveryOutput_data();
+    void saverOnEveryOutput();
+    void outputsComeAndGo();
+    void startedWhenIdle();
+    void settingsSaveOnEscape();
+
+private:
+    bool startSway(Sway::Backend backend = Sway::Headless);
+    // Plumbo copied where the session's user may run it and write its settings.
+    bool prepare(Plumbo &plumbo);
+    bool start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &env);
+    // Whether every active output shows one Plumbo window of exactly its geometry, full screen and
+    // with pipes, and Plumbo has no other window; what was seen goes to the message.
+    bool covered(qint64 pid, QString *seen);
+
+    QScopedPointer<Sway> m_sway;
+};
+
+bool TestWayland::startSway(Sway::Backend backend)
+{
+    m_sway.reset(new Sway(backend));
+    QString log;
+    const bool up = m_sway->start(&log);
+    if (!up)
+        qWarning("sway did not start: %s", qPrintable(log));
+    return up;
+}
+
+bool TestWayland::prepare(Plumbo &plumbo)
+{
+    return QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther)
+        && Unprivileged::give(plumbo.dir());
+}
+
+bool TestWayland::start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    plumbo.process().setProcessEnvironment(env);
+    const QStringList line = Unprivileged::command("env");
+    return plumbo.start(arguments, line.first(), line.mid(1));
+}
+
+bool TestWayland::covered(qint64 pid, QString *seen)
+{
+    const QMap<QString, QRect> outputs = m_sway->outputs();
+    const QMultiMap<QString, Sway::View> views = m_sway->views();
+    *seen = QString();
+    int ours = 0;
+    for (const Sway::View &v : views)
+        ours += v.pid == pid;
+    bool ok = ours == outputs.size();
+    for (auto o = outputs.cbegin(); o != outputs.cend(); ++o) {
+        QStringList shown;
+        int fitting = 0;
+        for (const Sway::View &v : views.values(o.key())) {
+            shown << QString("%1%2").arg(text(v.rect), v.fullscreen ? " full screen" : "");
+            fitting += v.pid == pid && v.fullscreen && v.rect == o.value();
+        }
+        const int lit = litPixels(m_sway->grab(o.key()));
+        *seen += QString("%1 %2: %3, %4 lit; ").arg(o.key(), text(o.value()), shown.join(", ")).arg(lit);
+        ok = ok && fitting == 1 && lit > 2000;
+    }
+    *seen += QString("%1 windows of Plumbo in all").arg(ours);
+    return ok;
+}
+
+void TestWayland::saverOnEveryOutput_data()
+{
+    QTest::addColumn<QString>("sessionType");  // XDG_SESSION_TYPE; empty: unset
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("a Wayland session, a key") << "wayland" << "key";
+    QTest::newRow("no session type, a click") << "" << "click";
+    QTest::newRow("a text console's session, the twelfth move") << "tty" << "moves";
+}
+
+void TestWayland::saverOnEveryOutput()
+{
+    QFETCH(QString, sessionType);
+    QFETCH(QString, ending);
+    QVERIFY(startSway());
+    QProcessEnvironment env = m_sway->session();
+    env.remove("XDG_SESSION_TYPE");
+    if (!sessionType.isEmpty())
+        env.insert("XDG_SESSION_TYPE", sessionType);
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    QVERIFY(start(plumbo, {"/s"}, env));
+    QString seen;
+    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+
+    // Input on the second output, whose window does not have the keyboard.
+    const QRect second = m_sway->outputs().value(m_sway->output(2));
+    if (ending == "key") {
+        QVERIFY(m_sway->key(keyA));
+    } else if (ending == "click") {
+        QVERIFY(m_sway->moveTo(second.center()));
+        QTest::qWait(300);
+        QVERIFY2(plumbo.running(), "ended by the pointer coming in");
+        QVERIFY(m_sway->click(leftButton));
+    } else {
+        // Coming in is no move; then eleven moves, a human pace apart, leave it running.
+        QVERIFY(m_sway->moveTo(second.center()));
+        for (int i = 1; i <= 11; ++i) {
+            QTest::qWait(300);
+            QVERIFY(m_sway->moveTo(second.center() + QPoint(8 * i, 0)));
+        }
+        QTest::qWait(500);
+        QVERIFY2(plumbo.running(), "ended by the eleventh move");
+        QVERIFY(m_sway->moveTo(second.center() + QPoint(0, 40)));
+    }
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestWayland::outputsComeAndGo()
+{
+    QVERIFY(startSway(Sway::Nested));
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    QVERIFY(start(plumbo, {"/s"}, m_sway->session()));
+    QString seen;
+    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+
+    // A third output, to the right of the others.
+    m_sway->swaymsg({"create_output"});
+    const QString third = m_sway->output(3);
+    QVERIFY(within(10000, [&] { return m_sway->outputs().contains(third); }));
+    m_sway->swaymsg({"output", third, "resolution", "640x480", "position", "1824", "0"});
+    QVERIFY(within(10000, [&] { return m_sway->outputs().value(third) == QRect(1824, 0, 640, 480); }));
+    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+
+    // The second one unplugged.
+    QVERIFY(m_sway->unplug(m_sway->output(2)));
+    QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(m_sway->output(2)); }));
+    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+
+    QVERIFY(m_sway->key(keyA));
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestWayland::startedWhenIdle()
+{
+    // As a user sets it up: swayidle starts the saver once the session has been idle.
+    QVERIFY(startSway());
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    const QString printed = plumbo.dir() + "/printed";
+    QProcess idle;
+    idle.setProcessEnvironment(m_sway->session());
+    Unprivileged::start(idle, PLUMBO_SWAYIDLE,
+                        {"-w", "timeout", "2", QString("%1/Plumbo.scr /s >%2 2>&1").arg(plumbo.dir(), printed)});
+    QVERIFY(idle.waitForStarted(10000));
+    auto saverPid = [&] {
+        for (const Sway::View &v : m_sway->views())
+            if (v.fullscreen)
+                return v.pid;
+        return qint64(0);
+    };
+    QVERIFY(within(20000, [&] { return saverPid() != 0; }));
+    QString seen;
+    QVERIFY2(within(20000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
+
+    QVERIFY(m_sway->key(keyA));
+    QVERIFY(within(5000, [&] { return m_sway->views().isEmpty(); }));
+    QVERIFY(idle.state() == QProcess::Running);
+    idle.terminate();
+    QVERIFY(idle.waitForFinished(5000));
+    QCOMPARE(readWholeFile(printed), QByteArray());
+}
+
+void TestWayland::settingsSaveOnEscape()
+{
+    QVERIFY(startSway());
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    QVERIFY(start(plumbo, {"/c"}, m_sway->session()));
+    QVERIFY(within(20000, [&] {
+        const QList<Sway::View> views = m_sway->views().values();
+        return views.size() == 1 && views[0].pid == plumbo.pid() && views[0].rect.width() > 300;
+    }));
+    QVERIFY(m_sway->key(keyEscape));
+    QVERIFY(plumbo.endsCleanly(5000));
+    QCOMPARE(plumbo.ini(), QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
+}
+
+QTEST_GUILESS_MAIN(TestWayland)
+#include "tst_wayland.moc"
