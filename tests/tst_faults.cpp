@@ -1,29 +1,19 @@
 #include "plumboprocess.h"
+#include "unprivileged.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QtTest>
 
-#include <unistd.h>
 
 namespace {
 
-// The test's environment for a process of another user, who may not enter the clone: every file
-// it names (the sanitizer's suppressions) is copied into the given directory, which that user owns.
+// The test's environment for a process of the unprivileged user, at home in the given directory.
 QProcessEnvironment readableEnvironment(const QString &dir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", dir);
     env.insert("HOME", dir);
-    QString lsan = env.value("LSAN_OPTIONS");
-    const QRegularExpressionMatch file = QRegularExpression("suppressions=([^:]+)").match(lsan);
-    if (file.hasMatch()) {
-        const QString copy = dir + "/lsan.supp";
-        QFile::copy(file.captured(1), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        lsan.replace(file.capturedStart(1), file.capturedLength(1), copy);
-        env.insert("LSAN_OPTIONS", lsan);
-    }
+    Unprivileged::carrySanitizerSettings(env, dir);
     return env;
 }
 
@@ -80,21 +70,16 @@ void TestFaults::readOnlyProgramFolder()
     const QString ownFile = config + "/Plumbo/Plumbo.ini";
     if (!own.isEmpty())
         QVERIFY(QDir().mkpath(config + "/Plumbo") && writeIniFile(ownFile, own));
-    QStringList prefix;
-    QString program;
-    if (geteuid() == 0) {
-        // Permission bits do not stop root: run as nobody, in a home of nobody's own.
-        program = PLUMBO_SETPRIV;
-        prefix = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"};
-        QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", home.path()}), 0);
-    }
+    // Permission bits do not stop root: the user is an ordinary one, at home in a folder of its own.
+    QVERIFY(Unprivileged::give(home.path()));
     QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcessEnvironment env = readableEnvironment(home.path());
     env.insert("XDG_CONFIG_HOME", config);
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                     | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    QVERIFY(plumbo.start({"/c"}, program, prefix));
+    const QStringList launcher = Unprivileged::command("env");
+    QVERIFY(plumbo.start({"/c"}, launcher.first(), launcher.mid(1)));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.title(windows[0]), QString("Settings"));

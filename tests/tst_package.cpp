@@ -1,4 +1,5 @@
 #include "inifile.h"
+#include "unprivileged.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QtTest>
 
 #include <signal.h>
-#include <unistd.h>
 
 // Plumbo as the Debian package installs it, used by an ordinary user: the menu entry's settings,
 // and MATE's screen saver. tests/package/run-package-tests.sh installs the package first.
@@ -85,8 +85,7 @@ void TestPackage::initTestCase()
     QVERIFY2(QFileInfo(program).isExecutable(), "the package is installed");
     QVERIFY(m_home.isValid());
     QVERIFY(QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (geteuid() == 0)
-        QCOMPARE(QProcess::execute("chown", {"65534:65534", m_home.path()}), 0);
+    QVERIFY(Unprivileged::give(m_home.path()));
 }
 
 void TestPackage::cleanup()
@@ -107,11 +106,7 @@ void TestPackage::asUser(QProcess &process, const QString &command, const QStrin
     env.insert("XDG_RUNTIME_DIR", m_home.path());
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (geteuid() == 0)
-        process.start(PLUMBO_SETPRIV, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", command}
-                                          + arguments);
-    else
-        process.start(command, arguments);
+    Unprivileged::start(process, command, arguments);
 }
 
 void TestPackage::inSession(QProcess &process, const QString &script)

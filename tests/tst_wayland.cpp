@@ -49,7 +49,7 @@ private:
     bool startSway(Sway::Backend backend = Sway::Headless);
     // Plumbo copied where the session's user may run it and write its settings.
     bool prepare(Plumbo &plumbo);
-    bool start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &env);
+    bool start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &session);
     // Whether every active output shows one Plumbo window of exactly its geometry, full screen and
     // with pipes, and Plumbo has no other window; what was seen goes to the message.
     bool covered(qint64 pid, QString *seen);
@@ -74,8 +74,10 @@ bool TestWayland::prepare(Plumbo &plumbo)
         && Unprivileged::give(plumbo.dir());
 }
 
-bool TestWayland::start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &env)
+bool TestWayland::start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &session)
 {
+    QProcessEnvironment env = session;
+    Unprivileged::carrySanitizerSettings(env, plumbo.dir());
     plumbo.process().setProcessEnvironment(env);
     const QStringList line = Unprivileged::command("env");
     return plumbo.start(arguments, line.first(), line.mid(1));
@@ -186,7 +188,9 @@ void TestWayland::startedWhenIdle()
     QVERIFY(prepare(plumbo));
     const QString printed = plumbo.dir() + "/printed";
     QProcess idle;
-    idle.setProcessEnvironment(m_sway->session());
+    QProcessEnvironment env = m_sway->session();
+    Unprivileged::carrySanitizerSettings(env, plumbo.dir());
+    idle.setProcessEnvironment(env);
     Unprivileged::start(idle, PLUMBO_SWAYIDLE,
                         {"-w", "timeout", "2", QString("%1/Plumbo.scr /s >%2 2>&1").arg(plumbo.dir(), printed)});
     QVERIFY(idle.waitForStarted(10000));
