@@ -45,7 +45,7 @@ inline bool give(const QString &path)
 inline void carrySanitizerSettings(QProcessEnvironment &env, const QString &dir)
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
+    for (const char *name : {"ASAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
         if (own.contains(name))
             env.insert(name, own.value(name));
     QString lsan = env.value("LSAN_OPTIONS");
