@@ -20,19 +20,6 @@ QString text(const QRect &r)
     return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// Waits for the condition, by the clock: looking takes time of its own.
-template <typename Condition> bool within(int milliseconds, Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
 int pixelsOf(const QImage &image, QRgb colour)
 {
     int n = 0;
