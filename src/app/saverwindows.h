@@ -25,10 +25,8 @@ public:
     // on every screen that comes.
     void showOnAllScreens();
 
-    int count() const { return m_windows.size(); }
-    QtMain *windowOn(QScreen *screen) const;
-
 private:
+    QtMain *windowOn(QScreen *screen) const;
     void addScreen(QScreen *screen);
     void removeScreen(QScreen *screen);
     static void place(QtMain *window, QScreen *screen);
