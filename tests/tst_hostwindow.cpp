@@ -46,7 +46,7 @@ void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &te
     messages << QString("%1: %2").arg(context.category, text);
 }
 
-}  // namespace
+} // namespace
 
 // The platform's view of the windows of other programs: a host is never a window of our own.
 class TestHostWindow : public QObject

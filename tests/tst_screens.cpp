@@ -29,7 +29,7 @@ int pixelsOf(const QImage &image, QRgb colour)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Input)
 
