@@ -8,7 +8,7 @@ if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
 fi
 
 # Every program used below, found first: a missing one fails here with its name.
-for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp unzip unshare; do
+for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp unzip setpriv; do
     command -v "$tool" >/dev/null || { echo "windows: missing program: $tool"; exit 1; }
 done
 
@@ -63,15 +63,12 @@ status=$?
 echo "saver exit code: $status"
 result "saver ends on a key with exit code 0" $status
 
-# Runs a command (wine and a program) with the folder "readonly" not writable. Permission bits do
-# not stop root, so for root the folder is mounted read-only, for that command alone; Wine's server
-# makes the files, so a server of its own runs there too, and ends with it.
-in_readonly() {
+# Runs a command (wine and a program) as a user who may not write the folder "readonly". Permission
+# bits do not stop root, so root runs it as nobody, with a home and a Wine prefix of nobody's own.
+as_user() {
     if [ "$(id -u)" -eq 0 ]; then
-        wineserver -k >/dev/null 2>&1
-        wineserver -w
-        unshare -m sh -c 'mount --bind readonly readonly && mount -o remount,bind,ro readonly || exit 1
-            "$@"; status=$?; wineserver -k >/dev/null 2>&1; wineserver -w; exit $status' sh "$@"
+        setpriv --reuid=65534 --regid=65534 --clear-groups \
+            env HOME="$work/user" WINEPREFIX="$work/user/prefix" "$@"
     else
         "$@"
     fi
@@ -109,16 +106,26 @@ result "settings dialog closes with Escape and writes Plumbo.ini" $?
 mkdir readonly
 cp Plumbo.scr readonly/
 chmod a-w readonly
-own=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name AppData)/Local/Plumbo/Plumbo.ini
+prefix="$WINEPREFIX"
+if [ "$(id -u)" -eq 0 ]; then
+    prefix="$work/user/prefix"
+    install -d -o 65534 -g 65534 "$work/user"
+    chmod 755 "$work"
+    as_user wineboot -i >/dev/null 2>&1
+    as_user wineserver -w
+fi
+own=$(find "$prefix/drive_c/users" -maxdepth 2 -name AppData)/Local/Plumbo/Plumbo.ini
 rm -f "$own"
-settings_escape in_readonly wine readonly/Plumbo.scr && has_settings "$own" true 4 true false
+settings_escape as_user wine readonly/Plumbo.scr && has_settings "$own" true 4 true false
 status=$?
 printf '[General]\r\nNode=false\r\nPipe=7\r\nRotateModel=false\r\nSectionR=true\r\n' >"$own"
-settings_escape in_readonly wine readonly/Plumbo.scr && has_settings "$own" false 7 false true || status=1
-echo "settings in ${own#"$WINEPREFIX/"}:"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$own"
+settings_escape as_user wine readonly/Plumbo.scr && has_settings "$own" false 7 false true || status=1
+echo "settings in ${own#"$prefix/"}:"
 tr -d '\r' <"$own" 2>/dev/null
 [ "$(ls -A readonly)" = "Plumbo.scr" ] || { echo "the program's folder changed: $(ls -A readonly)"; status=1; }
 chmod u+w readonly
+[ "$(id -u)" -ne 0 ] || { as_user wineserver -k >/dev/null 2>&1; as_user wineserver -w; }
 result "a read-only program folder: settings saved in the user's own folder and read back" $status
 
 # Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
