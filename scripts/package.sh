@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Makes the packages from the install rules, with CMake's CPack, and prints the path of the one made:
 #   bash scripts/package.sh             plumbo_<version>_amd64.deb, in build-deb/
-#   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip, in build-win/
+#   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip, beside the Windows build
+#                                       (build-win/, or $PLUMBO_WINDOWS_BUILD_DIR)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
     --windows)
-        bash scripts/build-windows.sh >/dev/null
-        (cd build-win && cpack -G ZIP >&2)
-        ls "$PWD"/build-win/Plumbo-*-win64.zip
+        exe=$(bash scripts/build-windows.sh)
+        build="$(dirname "$exe")"
+        rm -f "$build"/Plumbo-*-win64.zip
+        (cd "$build" && cpack -G ZIP >&2)
+        ls "$build"/Plumbo-*-win64.zip
         ;;
     "")
         # dpkg-shlibdeps (dpkg-dev) works out the dependencies; CPack finds the binaries with file.
