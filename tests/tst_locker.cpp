@@ -1,5 +1,6 @@
 #include "dummyxorg.h"
 #include "inifile.h"
+#include "plumboprocess.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -345,7 +346,9 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
         std::sort(hosts.begin(), hosts.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
         return hosts == monitors;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(seen), 30000);
+    // Placed for good: while the locker sets its windows up, a look can catch a moment that the next
+    // look does not see again.
+    QVERIFY2(within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
 
     // Pipes across each monitor, not in a preview-sized corner of it.
     for (const QRect &monitor : monitors) {
