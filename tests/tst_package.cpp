@@ -1,9 +1,9 @@
 #include "inifile.h"
+#include "installed.h"
 #include "unprivileged.h"
 #include "x11probe.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,43 +18,10 @@ namespace {
 
 const QString program = "/usr/lib/plumbo/Plumbo.scr";
 
-// The processes running the installed Plumbo, with their arguments.
-QMap<qint64, QStringList> plumbos()
+// The processes running the installed Plumbo.
+QList<qint64> plumbos()
 {
-    QMap<qint64, QStringList> found;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && QFile::symLinkTarget("/proc/" + entry + "/exe") == program) {
-            QStringList arguments;
-            for (const QByteArray &a : readWholeFile("/proc/" + entry + "/cmdline").split('\0'))
-                arguments << QString::fromLocal8Bit(a);
-            found.insert(pid, arguments);
-        }
-    }
-    return found;
-}
-
-// Every file and folder below the directory.
-QStringList tree(const QString &dir)
-{
-    QStringList entries;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    entries.sort();
-    return entries;
-}
-
-// The program and arguments of a desktop entry's Exec line (paths here need no unquoting but the
-// outer quotes).
-QStringList execOf(const QString &desktopFile)
-{
-    for (const QString &line : QString::fromUtf8(readWholeFile(desktopFile)).split('\n'))
-        if (line.startsWith("Exec="))
-            return line.mid(5).remove('"').split(' ', Qt::SkipEmptyParts);
-    return {};
+    return processesOf(program);
 }
 
 } // namespace
@@ -91,7 +58,7 @@ void TestPackage::initTestCase()
 void TestPackage::cleanup()
 {
     // A failed test may leave a Plumbo or a screen saver of the user's behind.
-    for (qint64 pid : plumbos().keys())
+    for (qint64 pid : plumbos())
         kill(pid_t(pid), SIGKILL);
     QProcess::execute("pkill", {"-KILL", "-f", "mate-screensaver"});
 }
@@ -134,7 +101,7 @@ void TestPackage::settingsInUsersOwnFolder()
             t.start();
             while (t.elapsed() < 15000 && plumbos().isEmpty())
                 QTest::qWait(50);
-            return plumbos().isEmpty() ? 0 : plumbos().firstKey();
+            return plumbos().isEmpty() ? 0 : plumbos().first();
         }();
         QVector<xcb_window_t> windows;
         QTRY_VERIFY_WITH_TIMEOUT(pid && !(windows = x.windowsOf(pid)).isEmpty(), 15000);
@@ -174,7 +141,7 @@ void TestPackage::mateListsAndPreviews()
     X11Probe x;
     xcb_window_t pane = 0;
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1
-                                 && (pane = xcb_window_t(plumbos().first().value(2).toUInt())) != 0
+                                 && (pane = hostOf(plumbos().first())) != 0
                                  && x.rootGeometry(pane).width() > 100,
                              30000);
     // The pane is the preferences dialog's, and pipes grow in it.
@@ -242,7 +209,7 @@ void TestPackage::mateLocksAndPauses()
                        " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
     QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
-    const qint64 pid = plumbos().firstKey();
+    const qint64 pid = plumbos().first();
     X11Probe x;
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
     QVERIFY(stateOf(pid) != 'T');
@@ -254,7 +221,7 @@ void TestPackage::mateLocksAndPauses()
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
     xdotool({"key", "Escape"});
     QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 15000);
-    QCOMPARE(plumbos().keys(), QList<qint64>{pid});
+    QCOMPARE(plumbos(), QList<qint64>{pid});
 
     QVERIFY(writeIniFile(m_home.path() + "/done", ""));
     QVERIFY(session.waitForFinished(15000));

@@ -15,11 +15,6 @@ struct Input
     QRect monitor;  // where it happens
 };
 
-QString text(const QRect &r)
-{
-    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
 int pixelsOf(const QImage &image, QRgb colour)
 {
     int n = 0;
@@ -87,9 +82,9 @@ bool TestScreens::covered(qint64 pid, const QList<QRect> &monitors, QString *see
 {
     QStringList windows, expected;
     for (xcb_window_t w : m_x->windowsOf(pid))
-        windows << text(m_x->rootGeometry(w));
+        windows << geometryText(m_x->rootGeometry(w));
     for (const QRect &m : monitors)
-        expected << text(m);
+        expected << geometryText(m);
     windows.sort();
     expected.sort();
     *seen = QString("windows %1 on monitors %2").arg(windows.join(' '), expected.join(' '));
@@ -98,7 +93,7 @@ bool TestScreens::covered(qint64 pid, const QList<QRect> &monitors, QString *see
     for (const QRect &m : monitors) {
         const QImage shown = m_x->grab(m_x->root(), m);
         const int green = pixelsOf(shown, desktop);
-        *seen += QString("; %1: %2 desktop pixels").arg(text(m)).arg(green);
+        *seen += QString("; %1: %2 desktop pixels").arg(geometryText(m)).arg(green);
         if (green > 0)
             return false;
         // Pipes drawn on it.

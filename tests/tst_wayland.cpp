@@ -11,11 +11,6 @@ const int keyA = 30;
 const int keyEscape = 1;
 const int leftButton = 272;
 
-QString text(const QRect &r)
-{
-    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
 } // namespace
 
 // Plumbo on a Wayland desktop, sway's.
@@ -82,11 +77,11 @@ bool TestWayland::covered(qint64 pid, QString *seen)
         QStringList shown;
         int fitting = 0;
         for (const Sway::View &v : views.values(o.key())) {
-            shown << QString("%1%2").arg(text(v.rect), v.fullscreen ? " full screen" : "");
+            shown << QString("%1%2").arg(geometryText(v.rect), v.fullscreen ? " full screen" : "");
             fitting += v.pid == pid && v.fullscreen && v.rect == o.value();
         }
         const int lit = litPixels(m_sway->grab(o.key()));
-        *seen += QString("%1 %2: %3, %4 lit; ").arg(o.key(), text(o.value()), shown.join(", ")).arg(lit);
+        *seen += QString("%1 %2: %3, %4 lit; ").arg(o.key(), geometryText(o.value()), shown.join(", ")).arg(lit);
         ok = ok && fitting == 1 && lit > 2000;
     }
     *seen += QString("%1 windows of Plumbo in all").arg(ours);
