@@ -19,9 +19,10 @@
 // A Wayland desktop: sway, run as an ordinary user in a runtime folder of its own, with software
 // rendering and two outputs side by side, 1024x768 and 800x600; and a client that holds a virtual
 // keyboard and pointer for the tests' input. On its headless back end the outputs are
-// HEADLESS-1 and HEADLESS-2. Those cannot be turned off (sway 1.7 cannot commit that state to
-// them), so for outputs that go, a second sway runs inside the first on its Wayland back end:
-// there the outputs WL-1 and WL-2 are windows of the first, and closing one unplugs it.
+// HEADLESS-1 and HEADLESS-2. Where sway cannot unplug those (1.7 has no such command, and cannot
+// turn them off either), a second sway runs inside the first on its Wayland back end for outputs
+// that go: there the outputs WL-1 and WL-2 are windows of the first, and closing one unplugs it.
+// (Where sway can unplug, its Wayland back end draws only the newest of its outputs: 1.10.)
 class Sway
 {
 public:
@@ -108,13 +109,50 @@ public:
         return up;
     }
 
-    // Unplugs an output of the nested desktop: the host closes its window.
+    // Unplugs an output: a headless one by sway's command, one of the nested desktop by closing
+    // its window in the host.
     bool unplug(const QString &name)
     {
+        if (m_backend == Headless)
+            return swaymsgSucceeds({"output", name, "unplug"});
         QProcess p;
         p.setProcessEnvironment(m_hostSession);
         Unprivileged::start(p, PLUMBO_SWAYMSG, {QString("[title=\"wlroots - %1\"] kill").arg(name)});
-        return m_backend == Nested && p.waitForFinished(10000) && p.exitCode() == 0;
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    }
+
+    // Plugs in an output of the given size and place; its name, or empty when none came.
+    QString plugIn(const QRect &rect)
+    {
+        const QStringList before = outputs().keys();
+        swaymsg({"create_output"});
+        QString made;
+        QElapsedTimer timer;
+        timer.start();
+        while (made.isEmpty() && timer.elapsed() < 10000) {
+            for (const QString &name : outputs().keys())
+                if (!before.contains(name))
+                    made = name;
+            if (made.isEmpty())
+                QTest::qWait(100);
+        }
+        if (!made.isEmpty())
+            swaymsg({"output", made, "resolution", QString("%1x%2").arg(rect.width()).arg(rect.height()),
+                     "position", QString::number(rect.x()), QString::number(rect.y())});
+        return made;
+    }
+
+    // Whether this sway unplugs its outputs: one is plugged in and unplugged again.
+    bool unplugs()
+    {
+        const QString scratch = plugIn(QRect(0, 768, 640, 480));
+        if (scratch.isEmpty() || !unplug(scratch))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (outputs().contains(scratch) && timer.elapsed() < 10000)
+            QTest::qWait(100);
+        return !outputs().contains(scratch);
     }
 
     // The environment of a program started in the session, as sway gives it.
@@ -129,6 +167,12 @@ public:
         Unprivileged::start(p, PLUMBO_SWAYMSG, arguments);
         p.waitForFinished(10000);
         return p.readAllStandardOutput();
+    }
+
+    bool swaymsgSucceeds(const QStringList &arguments)
+    {
+        const QJsonArray replies = QJsonDocument::fromJson(swaymsg(arguments)).array();
+        return !replies.isEmpty() && replies.first()["success"].toBool();
     }
 
     // Active outputs by name, in the layout's coordinates.
@@ -152,13 +196,18 @@ public:
         return found;
     }
 
+    // A null image when there is no picture: grim waits for the output's next frame, which an
+    // output that draws nothing never has.
     QImage grab(const QString &output)
     {
         const QString file = m_dir.filePath("home/" + output + ".png");
         QProcess p;
         p.setProcessEnvironment(m_session);
         Unprivileged::start(p, PLUMBO_GRIM, {"-o", output, file});
-        p.waitForFinished(10000);
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished(3000);
+        }
         QImage image(file);
         QFile::remove(file);
         return image;

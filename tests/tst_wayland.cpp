@@ -80,8 +80,11 @@ bool TestWayland::covered(qint64 pid, QString *seen)
             shown << QString("%1%2").arg(geometryText(v.rect), v.fullscreen ? " full screen" : "");
             fitting += v.pid == pid && v.fullscreen && v.rect == o.value();
         }
-        const int lit = litPixels(m_sway->grab(o.key()));
-        *seen += QString("%1 %2: %3, %4 lit; ").arg(o.key(), geometryText(o.value()), shown.join(", ")).arg(lit);
+        const QImage picture = m_sway->grab(o.key());
+        const int lit = litPixels(picture);
+        *seen += QString("%1 %2: %3, %4; ")
+                     .arg(o.key(), geometryText(o.value()), shown.join(", "),
+                          picture.isNull() ? QString("no picture") : QString("%1 lit").arg(lit));
         ok = ok && fitting == 1 && lit > 2000;
     }
     *seen += QString("%1 windows of Plumbo in all").arg(ours);
@@ -102,6 +105,10 @@ void TestWayland::saverOnEveryOutput()
     QFETCH(QString, sessionType);
     QFETCH(QString, ending);
     QVERIFY(startSway());
+    // The pointer starts on the first output, so that reaching the second is an entry: where it
+    // starts by itself differs between sway's versions (sway 1.10: on the second output, so that
+    // the move there is a move).
+    QVERIFY(m_sway->moveTo(m_sway->outputs().value(m_sway->output(1)).center()));
     QProcessEnvironment env = m_sway->session();
     env.remove("XDG_SESSION_TYPE");
     if (!sessionType.isEmpty())
@@ -137,7 +144,9 @@ void TestWayland::saverOnEveryOutput()
 
 void TestWayland::outputsComeAndGo()
 {
-    QVERIFY(startSway(Sway::Nested));
+    QVERIFY(startSway());
+    if (!m_sway->unplugs())
+        QVERIFY(startSway(Sway::Nested));
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, {"/s"}, m_sway->session()));
@@ -145,16 +154,16 @@ void TestWayland::outputsComeAndGo()
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // A third output, to the right of the others.
-    m_sway->swaymsg({"create_output"});
-    const QString third = m_sway->output(3);
-    QVERIFY(within(10000, [&] { return m_sway->outputs().contains(third); }));
-    m_sway->swaymsg({"output", third, "resolution", "640x480", "position", "1824", "0"});
-    QVERIFY(within(10000, [&] { return m_sway->outputs().value(third) == QRect(1824, 0, 640, 480); }));
+    const QRect third(1824, 0, 640, 480);
+    const QString name = m_sway->plugIn(third);
+    QVERIFY(!name.isEmpty());
+    QVERIFY(within(10000, [&] { return m_sway->outputs().value(name) == third; }));
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // The second one unplugged.
-    QVERIFY(m_sway->unplug(m_sway->output(2)));
-    QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(m_sway->output(2)); }));
+    const QString second = m_sway->output(2);
+    QVERIFY(m_sway->unplug(second));
+    QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(second); }));
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     QVERIFY(m_sway->key(keyA));

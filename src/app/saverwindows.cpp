@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 SaverWindows::SaverWindows(QObject *parent)
@@ -39,6 +40,15 @@ QtMain *SaverWindows::windowOn(QScreen *screen) const
     return nullptr;
 }
 
+namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 void SaverWindows::addScreen(QScreen *screen)
 {
     if (windowOn(screen))
@@ -50,7 +60,7 @@ void SaverWindows::addScreen(QScreen *screen)
     place(w, screen);
     // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only
     // makes the toolkit complain; showFullScreen always asks.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (onWayland()) {
         w->setWindowState(w->windowState() | Qt::WindowFullScreen);
         w->show();
     } else {
@@ -66,8 +76,36 @@ void SaverWindows::removeScreen(QScreen *screen)
         // Gone now: the toolkit would otherwise move it onto a screen that has a window already.
         QSharedPointer<QtMain> window = m_windows.takeAt(i).second;
         window->hide();
-        return;
+        break;
     }
+    // A Wayland compositor may move what the output that went showed onto the others, in place of
+    // the saver (sway shows a workspace that was there). Full screen asked for anew puts each
+    // window back on top of its own output: left first, and asked for once the compositor has
+    // let go, since a request for the state a window has is never sent.
+    if (onWayland()) {
+        for (const auto &entry : qAsConst(m_windows)) {
+            QtMain *w = entry.second.data();
+            w->windowHandle()->installEventFilter(this);
+            w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
+        }
+    }
+}
+
+bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    QWindow *handle = qobject_cast<QWindow *>(watched);
+    // Spontaneous: what the compositor says the state is, not what was asked for.
+    if (handle && event->type() == QEvent::WindowStateChange && event->spontaneous()
+        && !(handle->windowStates() & Qt::WindowFullScreen)) {
+        handle->removeEventFilter(this);
+        for (const auto &entry : qAsConst(m_windows)) {
+            QtMain *w = entry.second.data();
+            if (w->windowHandle() == handle)
+                // After the platform has taken in the new state, which it does once this returns.
+                QTimer::singleShot(0, w, [w] { w->setWindowState(w->windowState() | Qt::WindowFullScreen); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SaverWindows::place(QtMain *window, QScreen *screen)

@@ -25,6 +25,9 @@ public:
     // on every screen that comes.
     void showOnAllScreens();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QtMain *windowOn(QScreen *screen) const;
     void addScreen(QScreen *screen);
