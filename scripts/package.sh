@@ -15,7 +15,9 @@ case "${1:-}" in
         ;;
     "")
         # dpkg-shlibdeps (dpkg-dev) works out the dependencies; CPack finds the binaries with file.
-        bash scripts/deps.sh dpkg-dev file >&2
+        # The screen savers of MATE and XFCE (where the release has it) say where they run their
+        # themes, which is where the package puts Plumbo for them.
+        bash scripts/deps.sh dpkg-dev file mate-screensaver '?xfce4-screensaver' >&2
         build=build-deb
         # Built as Debian builds its packages: its compiler and linker hardening.
         export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -75,12 +75,6 @@ private:
     QProcess m_process;
 };
 
-// A rectangle as xrandr writes one: 1024x768+0+0.
-inline QString geometryText(const QRect &r)
-{
-    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
 // The mapped top-level windows of the process, once there are at least count of them (or after
 // 15 s, whatever there are then).
 inline QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)

@@ -7,7 +7,10 @@
 #include <QtTest>
 #include <QWidget>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +51,12 @@ private slots:
     void previewWithoutHost();
     void handleOfEndedHost_data();
     void handleOfEndedHost();
+    void previewUnderScaling_data();
+    void previewUnderScaling();
+    void waylandDisplayGone_data();
+    void waylandDisplayGone();
+    void noDisplay_data();
+    void noDisplay();
 
 private:
     X11Probe m_x;
@@ -441,6 +450,130 @@ void TestEndToEnd::handleOfEndedHost()
         QCOMPARE(plumbo.ini(), defaultIni);
     }
     m_x.destroyWindow(pane);
+}
+
+void TestEndToEnd::previewUnderScaling_data()
+{
+    QTest::addColumn<QStringList>("scaling");  // the toolkit's variables, as desktops set them
+    QTest::newRow("QT_SCALE_FACTOR=2") << QStringList{"QT_SCALE_FACTOR=2"};
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=1.5") << QStringList{"QT_SCREEN_SCALE_FACTORS=1.5"};
+    QTest::newRow("scaling on, by screen, factor 3")
+        << QStringList{"QT_ENABLE_HIGHDPI_SCALING=1", "QT_AUTO_SCREEN_SCALE_FACTOR=1", "QT_SCALE_FACTOR=3"};
+}
+
+// A pane fills with the picture in its own pixels, whatever scaling the desktop asks of the
+// toolkit: a locker's window is filled through the preview.
+void TestEndToEnd::previewUnderScaling()
+{
+    QFETCH(QStringList, scaling);
+    const xcb_window_t host = m_x.createWindow(320, 200, 10, 10);
+    Plumbo plumbo;
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=false\nSectionR=false\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : scaling)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    QVector<xcb_window_t> children;
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(0, 0, 320, 200), 5000);
+    // Pipes in every quarter of the pane, not only in the corner a larger picture would show.
+    auto quartersLit = [&] {
+        for (const QRect &quarter : {QRect(0, 0, 160, 100), QRect(160, 0, 160, 100), QRect(0, 100, 160, 100),
+                                     QRect(160, 100, 160, 100)})
+            if (litPixels(m_x.grab(host, quarter)) < 50)
+                return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(quartersLit(), 20000);
+    m_x.destroyWindow(host);
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestEndToEnd::waylandDisplayGone_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("socketLeft");  // the compositor's socket file still there
+    QTest::newRow("saver, no socket") << "/s" << false;
+    QTest::newRow("saver, the socket left behind") << "/s" << true;
+    QTest::newRow("settings, the socket left behind") << "/c" << true;
+}
+
+// A Wayland display left in an X11 session's environment, as a user service manager can leave it:
+// the program runs on X11, as if it were not there, without a word.
+void TestEndToEnd::waylandDisplayGone()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, socketLeft);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    if (socketLeft) {
+        // A socket file nobody listens on any more.
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(runtime.filePath("wayland-0"));
+        qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+        QVERIFY(fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0);
+        close(fd);
+        QVERIFY(QFileInfo::exists(runtime.filePath("wayland-0")));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("WAYLAND_DISPLAY", "wayland-0");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.remove("QT_QPA_PLATFORM");
+    Plumbo plumbo;
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.start({mode}));
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
+    if (mode == "/c")
+        xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+    xdotool({"key", "Escape"});
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestEndToEnd::noDisplay_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("display");  // DISPLAY; empty: unset
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("says");
+    QTest::newRow("saver, no display") << "/s" << "" << 1 << true;
+    QTest::newRow("settings, no display") << "/c" << "" << 1 << true;
+    QTest::newRow("saver, a display no server answers") << "/s" << ":77" << 1 << true;
+    QTest::newRow("preview, no display") << "/p" << "" << 0 << false;
+}
+
+// Nowhere to show a window: one line that says so, not the toolkit's abort.
+void TestEndToEnd::noDisplay()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, display);
+    QFETCH(int, exitCode);
+    QFETCH(bool, says);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    Plumbo plumbo;
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.start(mode == "/p" ? QStringList{"/p", "1234"} : QStringList{mode}));
+    QVERIFY(plumbo.process().waitForFinished(10000));
+    QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(plumbo.process().exitCode(), exitCode);
+    QCOMPARE(plumbo.process().readAllStandardOutput(), QByteArray());
+    const QByteArray said = plumbo.process().readAllStandardError();
+    if (says) {
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.endsWith('\n') && said.contains("no display was found"), said.constData());
+    } else {
+        QCOMPARE(said, QByteArray());
+    }
+    QVERIFY(!QFileInfo::exists(plumbo.iniPath()));
 }
 
 QTEST_MAIN(TestEndToEnd)

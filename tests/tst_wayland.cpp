@@ -180,9 +180,15 @@ void TestWayland::startedWhenIdle()
     QProcess idle;
     QProcessEnvironment env = m_sway->session();
     Unprivileged::carrySanitizerSettings(env, plumbo.dir());
+    // What the sanitizer build preloads is Plumbo's: swayidle, with Mesa and the toolkit loaded
+    // for nothing, would not end when told to (Debian 13).
+    const QString preload = env.value("LD_PRELOAD");
+    env.remove("LD_PRELOAD");
     idle.setProcessEnvironment(env);
-    Unprivileged::start(idle, PLUMBO_SWAYIDLE,
-                        {"-w", "timeout", "2", QString("%1/Plumbo.scr /s >%2 2>&1").arg(plumbo.dir(), printed)});
+    const QString saver = QString("%1%2/Plumbo.scr /s >%3 2>&1")
+                              .arg(preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
+                                   plumbo.dir(), printed);
+    Unprivileged::start(idle, PLUMBO_SWAYIDLE, {"-w", "timeout", "2", saver});
     QVERIFY(idle.waitForStarted(10000));
     auto saverPid = [&] {
         for (const Sway::View &v : m_sway->views())
@@ -194,11 +200,15 @@ void TestWayland::startedWhenIdle()
     QString seen;
     QVERIFY2(within(20000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
 
-    QVERIFY(m_sway->key(keyA));
-    QVERIFY(within(5000, [&] { return m_sway->views().isEmpty(); }));
+    // Told to stop while the saver runs, swayidle waits for it to end first: stopped once the
+    // saver has ended, before a second idle time could start another.
     QVERIFY(idle.state() == QProcess::Running);
     idle.terminate();
-    QVERIFY(idle.waitForFinished(5000));
+    QTest::qWait(500);
+    QVERIFY(!m_sway->views().isEmpty());
+    QVERIFY(m_sway->key(keyA));
+    QVERIFY(within(5000, [&] { return m_sway->views().isEmpty(); }));
+    QVERIFY(idle.waitForFinished(30000));
     QCOMPARE(readWholeFile(printed), QByteArray());
 }
 

@@ -14,6 +14,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+// A rectangle as xrandr writes one: 1024x768+0+0.
+inline QString geometryText(const QRect &r)
+{
+    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 // What the X server says about the windows of another process, on a connection of the test's.
 class X11Probe
 {

@@ -19,6 +19,11 @@ public:
 
     // Null where the platform offers no native windows to work with.
     static std::unique_ptr<HostWindow> create();
+    // Whether a display server answers where the environment says, asked before the toolkit
+    // starts: the X11 display of DISPLAY, the Wayland compositor of WAYLAND_DISPLAY (a socket in
+    // XDG_RUNTIME_DIR). False where the platform has no such displays.
+    static bool x11DisplayAnswers();
+    static bool waylandDisplayAnswers();
     // Keeps the toolkit from printing what the platform answers to requests about windows and
     // screens that have just gone, which happens in the normal course of things.
     static void quietPlatformWarnings();

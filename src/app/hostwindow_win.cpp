@@ -61,6 +61,16 @@ public:
 
 void HostWindow::quietPlatformWarnings() {}
 
+bool HostWindow::x11DisplayAnswers()
+{
+    return false;
+}
+
+bool HostWindow::waylandDisplayAnswers()
+{
+    return false;
+}
+
 std::unique_ptr<HostWindow> HostWindow::create()
 {
     return std::make_unique<Win32HostWindow>();

@@ -132,6 +132,16 @@ void HostWindow::quietPlatformWarnings()
     }
 }
 
+bool HostWindow::x11DisplayAnswers()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 std::unique_ptr<HostWindow> HostWindow::create()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

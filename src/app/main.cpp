@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QTime>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -74,8 +75,16 @@ int main(int argc, char *argv[])
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (!PlatformChoice::apply(modeFromArguments(rawArguments)))
+    switch (PlatformChoice::apply(modeFromArguments(rawArguments))) {
+    case PlatformChoice::Runs:
+        break;
+    case PlatformChoice::NothingToDo:
         return 0;
+    case PlatformChoice::NoDisplay:
+        // The toolkit would abort with a page of advice; one line says what is wrong.
+        std::fputs("Plumbo: no display was found (neither an X11 nor a Wayland display answers).\n", stderr);
+        return 1;
+    }
 
     // The icon lives in the static library, whose resources are not registered on their own.
     Q_INIT_RESOURCE(plumbo);

@@ -1,5 +1,7 @@
 #include "app/platformchoice.h"
 
+#include "app/hostwindow.h"
+
 #include <QDir>
 #include <QLibraryInfo>
 #include <QStringList>
@@ -21,36 +23,49 @@ bool waylandPluginInstalled()
     return false;
 }
 
+// The toolkit's scaling, which desktops set for screens of many pixels, would make the preview's
+// window that many times larger than its host's pane; it is drawn in the host's own pixels.
+void unscaled()
+{
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                             "QT_DEVICE_PIXEL_RATIO", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+        qunsetenv(name);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
 } // namespace
 
-PlatformChoice PlatformChoice::choose(Mode mode, const QByteArray &userChoice, const QByteArray &waylandDisplay,
-                                      const QByteArray &x11Display, bool waylandPlugin)
+PlatformChoice PlatformChoice::choose(Mode mode, const QByteArray &userChoice, bool wayland, bool x11,
+                                      bool waylandPlugin)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(mode) Q_UNUSED(userChoice) Q_UNUSED(waylandDisplay) Q_UNUSED(x11Display) Q_UNUSED(waylandPlugin)
+    Q_UNUSED(mode) Q_UNUSED(userChoice) Q_UNUSED(wayland) Q_UNUSED(x11) Q_UNUSED(waylandPlugin)
     return {};
 #else
     if (!userChoice.isEmpty())
         return {};
-    if (mode == Mode::Preview) {
-        if (x11Display.isEmpty())
-            return {QByteArray(), false};
-        // A Wayland session's own hints would take it there.
-        return {waylandDisplay.isEmpty() ? QByteArray() : QByteArrayLiteral("xcb"), true};
-    }
-    if (waylandDisplay.isEmpty() || !waylandPlugin)
-        return {};
-    // X11 when Wayland cannot be reached after all, as the toolkit's list of choices has it.
-    return {x11Display.isEmpty() ? QByteArrayLiteral("wayland") : QByteArrayLiteral("wayland;xcb"), true};
+    if (mode == Mode::Preview)
+        return x11 ? PlatformChoice{QByteArrayLiteral("xcb"), Runs} : PlatformChoice{QByteArray(), NothingToDo};
+    if (wayland && waylandPlugin)
+        // X11 when Wayland cannot be used after all, as the toolkit's list of choices has it.
+        return {x11 ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland"), Runs};
+    if (x11)
+        return {QByteArrayLiteral("xcb"), Runs};
+    return {QByteArray(), NoDisplay};
 #endif
 }
 
-bool PlatformChoice::apply(Mode mode)
+PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
 {
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const PlatformChoice choice = choose(mode, qgetenv("QT_QPA_PLATFORM"), wayland, qgetenv("DISPLAY"),
-                                         !wayland.isEmpty() && waylandPluginInstalled());
+    if (mode == Mode::Preview)
+        unscaled();
+    const QByteArray user = qgetenv("QT_QPA_PLATFORM");
+    // Nothing to ask where the user has chosen, or where nothing would come of the answer.
+    const bool asks = user.isEmpty();
+    const bool wayland = asks && mode != Mode::Preview && HostWindow::waylandDisplayAnswers();
+    const bool x11 = asks && HostWindow::x11DisplayAnswers();
+    const PlatformChoice choice = choose(mode, user, wayland, x11, wayland && waylandPluginInstalled());
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
-    return choice.runs;
+    return choice.outcome;
 }

@@ -9,9 +9,18 @@ build="$(cd "${1:-build}" && pwd)"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 set -e
-# gsettings (libglib2.0-bin) chooses MATE's screen saver; pkill (procps) ends what a failed test left.
-bash scripts/deps.sh lintian mate-screensaver dbus-x11 dbus libglib2.0-bin procps
+# gsettings (libglib2.0-bin) chooses MATE's screen saver, xfconf-query (xfconf) XFCE's; pkill
+# (procps) ends what a failed test left.
+bash scripts/deps.sh lintian mate-screensaver '?xfce4-screensaver' dbus-x11 dbus libglib2.0-bin procps
 deb=$(bash scripts/package.sh)
+# XFCE's screen saver is packaged from Debian 13 on; without it, its tests have nothing to run in.
+functions=()
+if dpkg-query -W -f='${Status}' xfce4-screensaver 2>/dev/null | grep -q 'install ok installed'; then
+    bash scripts/deps.sh xfconf
+else
+    echo "XFCE's screen saver is not packaged in this release: its tests do not run"
+    functions=(settingsInUsersOwnFolder mateListsAndPreviews mateActivates mateLocksAndPauses)
+fi
 set +e
 
 passed=0
@@ -32,8 +41,8 @@ files=$(dpkg -L plumbo)
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package"
-result "the menu entry's settings and MATE's screen saver, as an ordinary user" $?
+xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package" "${functions[@]}"
+result "the menu entry's settings and the screen savers of MATE and XFCE, as an ordinary user" $?
 PLUMBO_INSTALLED=/usr/lib/plumbo PLUMBO_LOCKER_SAVER=saver_plumbo \
     xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_locker/tst_locker" lockOneScreen lockTwoMonitors
 result "xsecurelock with XSECURELOCK_SAVER=saver_plumbo" $?
