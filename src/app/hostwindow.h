@@ -35,6 +35,9 @@ public:
 
     // The host's outer rectangle on the screen; invalid when it cannot be read.
     virtual QRect frameGeometry(quintptr host) = 0;
+    // Moves a top-level window of ours so that its outer rectangle, frame included, is centred on
+    // the host's, as the system draws both frames. Nothing when the host's cannot be read.
+    virtual void centreOn(QWidget *window, quintptr host) = 0;
     // Shows a top-level window of ours as the host's modal dialog: owned by the host, so that it
     // stays above it, and the host takes no input until releaseOwned.
     virtual void showOwned(QWidget *window, quintptr host) = 0;

@@ -41,6 +41,21 @@ public:
         return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
     }
 
+    void centreOn(QWidget *window, quintptr host) override
+    {
+        // The frame that Windows draws, not the toolkit's estimate of it, which differs by the
+        // odd pixel (Wine 10: three).
+        RECT caller, own;
+        const HWND ownWindow = hwnd(window->winId());
+        if (!foreign(host) || !GetWindowRect(hwnd(host), &caller) || !GetWindowRect(ownWindow, &own))
+            return;
+        const LONG width = own.right - own.left, height = own.bottom - own.top;
+        const LONG left = caller.left + ((caller.right - caller.left) - width) / 2;
+        const LONG top = caller.top + ((caller.bottom - caller.top) - height) / 2;
+        if (left != own.left || top != own.top)
+            SetWindowPos(ownWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     void showOwned(QWidget *window, quintptr host) override
     {
         window->show();

@@ -75,6 +75,16 @@ public:
         return rect;
     }
 
+    void centreOn(QWidget *window, quintptr host) override
+    {
+        // The toolkit knows the frame a window manager puts around ours once it is shown.
+        const QRect caller = frameGeometry(host);
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(caller.center());
+        if (caller.isValid() && frame.topLeft() != window->frameGeometry().topLeft())
+            window->move(frame.topLeft());
+    }
+
     void showOwned(QWidget *window, quintptr host) override
     {
         // The toolkit writes WM_TRANSIENT_FOR from the transient parent when it maps the window;

@@ -46,18 +46,11 @@ int runSettings(QApplication &app, const QString &ownerText)
     settings->winId();
     if (platform && platform->exists(owner)) {
         // Placed before showing, and again once the window's frame is known where it is.
-        auto centre = [&] {
-            const QRect caller = platform->frameGeometry(owner);
-            QRect frame = settings->frameGeometry();
-            frame.moveCenter(caller.center());
-            if (caller.isValid() && frame.topLeft() != settings->frameGeometry().topLeft())
-                settings->move(frame.topLeft());
-        };
-        centre();
+        platform->centreOn(settings, owner);
         QObject::connect(settings, &QDialog::finished, settings,
                          [&platform, owner] { platform->releaseOwned(owner); });
         platform->showOwned(settings, owner);
-        centre();
+        platform->centreOn(settings, owner);
     } else {
         settings->show();
     }

@@ -238,7 +238,8 @@ int main(int argc, char **argv)
                 printf("FAIL: the caller takes input while the dialog is open\n");
                 ++failures;
             }
-            if (labs(dx) > 2 || labs(dy) > 2) {
+            /* Centres of rectangles whose sizes differ in parity lie half a pixel apart. */
+            if (labs(dx) > 1 || labs(dy) > 1) {
                 printf("FAIL: the dialog is not centred on the caller\n");
                 ++failures;
             }
