@@ -9,6 +9,6 @@ qt=$(bash scripts/windows-toolkit.sh)
 build="${PLUMBO_WINDOWS_BUILD_DIR:-build-win}"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=ON >&2
-# Beside the executable: the Wine tests' host.exe and tst_hostwindow.exe.
+# Beside the executable: the Wine tests' host.exe, tst_hostwindow.exe and tst_windows.exe.
 cmake --build "$build" -j"$(nproc)" >&2
 echo "$PWD/$build/Plumbo.scr"

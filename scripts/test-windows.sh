@@ -11,7 +11,8 @@ if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
     echo "  (set PLUMBO_BUILD_QT=1 to build it from source, about 75 minutes)"
     exit 0
 fi
-bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps unzip
+# Xorg's dummy driver and xrandr: monitors that come and go under Wine.
+bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps unzip \
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 zip=$(bash scripts/package.sh --windows)
-build="$(dirname "$zip")"
-bash tests/windows/run-wine-tests.sh "$build/Plumbo.scr" "$build/host.exe" "$build/tst_hostwindow.exe" "$zip"
+bash tests/windows/run-wine-tests.sh "$(dirname "$zip")" "$zip"

@@ -129,7 +129,12 @@ void TestEndToEnd::saverDraws()
     if (!ini.isEmpty())
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start({"/s"}));
-    QCOMPARE(waitForWindows(m_x, plumbo.pid(), 1).size(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    // Full screen, in the window manager's layer above other programs' windows kept on top.
+    const QVector<quint32> state = m_x.property(windows[0], "_NET_WM_STATE");
+    QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_FULLSCREEN")));
+    QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_ABOVE")));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (pipes) {
         QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(m_x.root(), screen)) > 5000, 15000);

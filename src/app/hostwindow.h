@@ -27,6 +27,10 @@ public:
     // Keeps the toolkit from printing what the platform answers to requests about windows and
     // screens that have just gone, which happens in the normal course of things.
     static void quietPlatformWarnings();
+    // Makes sure the toolkit learns of every change of the monitors, so that its screens follow
+    // them. Windows says "the display changed" for a monitor plugged in beside the primary one too,
+    // which the toolkit takes in only when the primary monitor's mode changed.
+    static void followDisplayChanges();
 
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.

@@ -1,6 +1,11 @@
 #include "app/hostwindow.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <windows.h>
 
@@ -74,7 +79,67 @@ public:
 
 } // namespace
 
+namespace {
+
+// Hears the messages by which Windows tells its programs that the monitors changed, and then has
+// the toolkit go through its screens again: a display change it is sent whose mode differs from
+// the last (depth 0, which no monitor has), then one with the primary monitor's own.
+class DisplayChanges : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+    {
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (m_telling || eventType != "windows_generic_MSG")
+            return false;
+        const bool changed = msg->message == WM_DISPLAYCHANGE
+            || (msg->message == WM_SETTINGCHANGE && msg->wParam == SPI_SETWORKAREA);
+        // Every top-level window hears it: the toolkit is told once, after them all.
+        if (changed && !m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, [this] {
+                m_pending = false;
+                tell();
+            });
+        }
+        return false;
+    }
+
+private:
+    void tell()
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        QWindow *any = windows.isEmpty() ? nullptr : windows.first();
+        if (!any)
+            return;
+        const HWND target = hwnd(any->winId());
+        HDC screen = GetDC(nullptr);
+        const int depth = GetDeviceCaps(screen, BITSPIXEL);
+        ReleaseDC(nullptr, screen);
+        const LPARAM primary = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        m_telling = true;
+        SendMessageW(target, WM_DISPLAYCHANGE, 0, 0);
+        SendMessageW(target, WM_DISPLAYCHANGE, WPARAM(depth), primary);
+        m_telling = false;
+    }
+
+    bool m_pending = false;
+    bool m_telling = false;
+};
+
+} // namespace
+
 void HostWindow::quietPlatformWarnings() {}
+
+void HostWindow::followDisplayChanges()
+{
+    static DisplayChanges filter;
+    static bool installed = false;
+    if (!installed) {
+        QCoreApplication::instance()->installNativeEventFilter(&filter);
+        installed = true;
+    }
+}
 
 bool HostWindow::x11DisplayAnswers()
 {

@@ -142,6 +142,9 @@ void HostWindow::quietPlatformWarnings()
     }
 }
 
+// The toolkit follows RandR's every change itself.
+void HostWindow::followDisplayChanges() {}
+
 bool HostWindow::x11DisplayAnswers()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -23,8 +23,9 @@ SaverWindows::~SaverWindows()
 void SaverWindows::showOnAllScreens()
 {
     // Outputs that come and go make the X server answer late requests with errors the toolkit
-    // would print.
+    // would print; and on Windows the toolkit would not hear of every change of the monitors.
     HostWindow::quietPlatformWarnings();
+    HostWindow::followDisplayChanges();
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (QScreen *screen : screens)
         addScreen(screen);
@@ -56,6 +57,11 @@ void SaverWindows::addScreen(QScreen *screen)
     QSharedPointer<QtMain> window(new QtMain(nullptr));
     m_windows.append(qMakePair(screen, window));
     QtMain *w = window.data();
+    // Above every other window, those that other programs keep on top included (on Windows
+    // topmost; on X11 in the window manager's layer above the others). A Wayland client has no
+    // such thing to ask for.
+    if (!onWayland())
+        w->setWindowFlag(Qt::WindowStaysOnTopHint);
     connect(screen, &QScreen::geometryChanged, w, [w, screen] { place(w, screen); });
     place(w, screen);
     // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only

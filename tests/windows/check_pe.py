@@ -1,8 +1,17 @@
 #!/usr/bin/python3
-"""Checks the Windows executable: 64-bit GUI program, system DLLs only, icon and version block."""
+"""Checks the Windows executable: 64-bit GUI program, system DLLs only, icon, version block and
+application manifest."""
 import sys
+from xml.etree import ElementTree
 
 import pefile
+
+NAMESPACES = {
+    "v1": "urn:schemas-microsoft-com:compatibility.v1",
+    "v3": "urn:schemas-microsoft-com:asm.v3",
+    "s2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+    "s2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+}
 
 # DLLs that every 64-bit Windows has; nothing of Qt's or MinGW's may be needed beside the file.
 SYSTEM_DLLS = {
@@ -64,5 +73,31 @@ for key, value in EXPECTED_VERSION.items():
 fixed = pe.VS_FIXEDFILEINFO[0]
 check((fixed.FileVersionMS, fixed.FileVersionLS, fixed.ProductVersionMS, fixed.ProductVersionLS)
       == (0, 0, 0, 0), "fixed file and product version 0.0.0.0")
+
+# The application manifest, resource type 24 with id 1: what Windows reads before the program runs.
+manifests = []
+for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+    if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+        for entry in kind.directory.entries:
+            data_entry = entry.directory.entries[0].data.struct
+            manifests.append((entry.id, pe.get_data(data_entry.OffsetToData, data_entry.Size)))
+check([m[0] for m in manifests] == [1], "one application manifest, id 1: %s" % [m[0] for m in manifests])
+if manifests:
+    try:
+        root = ElementTree.fromstring(manifests[0][1])
+    except ElementTree.ParseError as error:
+        root = None
+        check(False, "the manifest parses: %s" % error)
+    if root is not None:
+        def texts(path):
+            return [e.text.strip() if e.text else e.get("Id") or e.get("level") for e in root.iterfind(path, NAMESPACES)]
+        check(texts(".//v1:supportedOS") == ["{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"],
+              "supported: Windows 10 and 11: %s" % texts(".//v1:supportedOS"))
+        check(texts(".//s2016:dpiAwareness") == ["PerMonitorV2, PerMonitor"],
+              "DPI awareness per monitor, v2 first: %s" % texts(".//s2016:dpiAwareness"))
+        check(texts(".//s2005:dpiAware") == ["true/pm"], "per-monitor awareness for older systems: %s"
+              % texts(".//s2005:dpiAware"))
+        check(texts(".//v3:requestedExecutionLevel") == ["asInvoker"], "runs as its invoker: %s"
+              % texts(".//v3:requestedExecutionLevel"))
 
 sys.exit(1 if failures else 0)

@@ -11,12 +11,105 @@
  *                               its own, no owner
  * host.exe <Plumbo.scr> savefail  Plumbo.ini is read-only: closing the settings must bring one
  *                               message naming the file, and leave the file as it was
+ * host.exe <Plumbo.scr> topmost  a window of this process kept on top over the primary monitor:
+ *                               the saver's windows must be topmost too, and above it
+ * host.exe <Plumbo.scr> covered  every monitor has one window of a running Plumbo.scr of exactly
+ *                               its rectangle, and Plumbo.scr has no other window (waits up to 20 s)
+ * host.exe <Plumbo.scr> displaychange [N]  once there are N monitors, says to every window what
+ *                               Windows says when a monitor is plugged in beside an unchanged
+ *                               primary one: WM_DISPLAYCHANGE with the primary monitor's own mode
+ * host.exe <Plumbo.scr> workarea [N]  the same with WM_SETTINGCHANGE for the work area
  * Exit code 0 when everything held; the failures are printed. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
+
+
+/* Top-level windows of running programs named Plumbo.scr, however they were started. */
+struct Saver
+{
+    HWND windows[32];
+    RECT rects[32];
+    int count;
+};
+
+static BOOL isPlumbo(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!handle)
+        return FALSE;
+    wchar_t image[MAX_PATH];
+    DWORD size = MAX_PATH;
+    BOOL named = QueryFullProcessImageNameW(handle, 0, image, &size);
+    CloseHandle(handle);
+    const size_t n = wcslen(image);
+    return named && n >= 10 && _wcsicmp(image + n - 10, L"Plumbo.scr") == 0;
+}
+
+static BOOL CALLBACK collectSaver(HWND window, LPARAM data)
+{
+    struct Saver *saver = (struct Saver *)data;
+    if (IsWindowVisible(window) && isPlumbo(window) && saver->count < 32) {
+        saver->windows[saver->count] = window;
+        GetWindowRect(window, &saver->rects[saver->count]);
+        ++saver->count;
+    }
+    return TRUE;
+}
+
+struct Monitors
+{
+    RECT rects[16];
+    int count;
+};
+
+static BOOL CALLBACK collectMonitor(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data)
+{
+    (void)monitor;
+    (void)dc;
+    struct Monitors *monitors = (struct Monitors *)data;
+    if (monitors->count < 16)
+        monitors->rects[monitors->count++] = *rect;
+    return TRUE;
+}
+
+static BOOL sameRect(const RECT *a, const RECT *b)
+{
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+/* Whether each monitor has exactly one saver window of its rectangle and there is no other; what
+ * was seen goes to the text. */
+static BOOL covered(char *seen, size_t size)
+{
+    struct Monitors monitors = {{{0}}, 0};
+    struct Saver saver = {{0}, {{0}}, 0};
+    EnumDisplayMonitors(NULL, NULL, collectMonitor, (LPARAM)&monitors);
+    EnumWindows(collectSaver, (LPARAM)&saver);
+    BOOL ok = saver.count == monitors.count;
+    int used = snprintf(seen, size, "monitors:");
+    for (int m = 0; m < monitors.count; ++m) {
+        const RECT *r = &monitors.rects[m];
+        int fitting = 0;
+        for (int w = 0; w < saver.count; ++w)
+            fitting += sameRect(r, &saver.rects[w]);
+        ok = ok && fitting == 1;
+        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld (%d windows)", r->right - r->left,
+                         r->bottom - r->top, r->left, r->top, fitting);
+    }
+    used += snprintf(seen + used, size - used, "; Plumbo's windows:");
+    for (int w = 0; w < saver.count; ++w) {
+        const RECT *r = &saver.rects[w];
+        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld", r->right - r->left, r->bottom - r->top,
+                         r->left, r->top);
+    }
+    return ok;
+}
+
 
 static LRESULT CALLBACK paneProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
@@ -238,6 +331,10 @@ int main(int argc, char **argv)
                 printf("FAIL: the caller takes input while the dialog is open\n");
                 ++failures;
             }
+            if (GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) {
+                printf("FAIL: the settings dialog is kept above other programs' windows\n");
+                ++failures;
+            }
             /* Centres of rectangles whose sizes differ in parity lie half a pixel apart. */
             if (labs(dx) > 1 || labs(dy) > 1) {
                 printf("FAIL: the dialog is not centred on the caller\n");
@@ -250,6 +347,93 @@ int main(int argc, char **argv)
             printf("FAIL: the caller is still disabled after the dialog closed\n");
             ++failures;
         }
+        return failures;
+    }
+
+    if (strcmp(argv[2], "covered") == 0) {
+        char seen[2048];
+        BOOL ok = FALSE;
+        for (int i = 0; i < 100 && !(ok = covered(seen, sizeof seen)); ++i)
+            pump(200);
+        printf("%s\n", seen);
+        if (!ok)
+            printf("FAIL: not every monitor has one window of Plumbo's of its size\n");
+        return ok ? 0 : 1;
+    }
+
+    if (strcmp(argv[2], "displaychange") == 0 || strcmp(argv[2], "workarea") == 0) {
+        /* Windows says so once the change has been made: Wine takes RandR's news in a moment. */
+        const int expected = argc > 3 ? atoi(argv[3]) : 0;
+        struct Monitors monitors = {{{0}}, 0};
+        for (int i = 0; i < 100; ++i) {
+            monitors.count = 0;
+            EnumDisplayMonitors(NULL, NULL, collectMonitor, (LPARAM)&monitors);
+            if (monitors.count == expected)
+                break;
+            pump(200);
+        }
+        if (expected && monitors.count != expected) {
+            printf("FAIL: %d monitors, not %d\n", monitors.count, expected);
+            return 1;
+        }
+        HDC screen = GetDC(NULL);
+        const int depth = GetDeviceCaps(screen, BITSPIXEL);
+        ReleaseDC(NULL, screen);
+        DWORD_PTR ignored;
+        if (strcmp(argv[2], "displaychange") == 0)
+            SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, (WPARAM)depth,
+                                MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
+                                SMTO_ABORTIFHUNG, 5000, &ignored);
+        else
+            SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0, SMTO_ABORTIFHUNG, 5000,
+                                &ignored);
+        return 0;
+    }
+
+    if (strcmp(argv[2], "topmost") == 0) {
+        /* Another program's window kept on top, over the primary monitor, before the saver starts. */
+        HWND onTop = makePane();
+        SetWindowPos(onTop, HWND_TOPMOST, 100, 100, 300, 200, SWP_SHOWWINDOW);
+        pump(300);
+        if (!start(exe, "/s", &pi))
+            return 3;
+        char seen[2048];
+        BOOL ok = FALSE;
+        for (int i = 0; i < 100 && !(ok = covered(seen, sizeof seen)); ++i)
+            pump(200);
+        printf("%s\n", seen);
+        if (!ok) {
+            printf("FAIL: the saver does not cover the monitor\n");
+            TerminateProcess(pi.hProcess, 99);
+            return 1;
+        }
+        pump(1000);
+        struct Saver saver = {{0}, {{0}}, 0};
+        EnumWindows(collectSaver, (LPARAM)&saver);
+        for (int w = 0; w < saver.count; ++w) {
+            const LONG_PTR style = GetWindowLongPtrW(saver.windows[w], GWL_EXSTYLE);
+            printf("saver window %p: extended style %#llx\n", (void *)saver.windows[w], (unsigned long long)style);
+            if (!(style & WS_EX_TOPMOST)) {
+                printf("FAIL: a saver window is not topmost\n");
+                ++failures;
+            }
+        }
+        /* Windows' z-order, top first: the saver's window comes before the other window on top. */
+        int saverAt = -1, onTopAt = -1, position = 0;
+        for (HWND w = GetTopWindow(NULL); w; w = GetWindow(w, GW_HWNDNEXT), ++position) {
+            if (saverAt < 0 && saver.count > 0 && w == saver.windows[0])
+                saverAt = position;
+            if (w == onTop)
+                onTopAt = position;
+        }
+        printf("z-order: the saver's window at %d, the other program's window on top at %d\n", saverAt, onTopAt);
+        if (saverAt < 0 || onTopAt < 0 || saverAt > onTopAt) {
+            printf("FAIL: the other program's window on top stays above the saver\n");
+            ++failures;
+        }
+        PostMessageW(saver.windows[0], WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(saver.windows[0], WM_KEYUP, VK_SPACE, 0xC0000001);
+        failures += ends(&pi, 10000, "the saver after a key");
         return failures;
     }
 

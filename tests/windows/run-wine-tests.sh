@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the Windows Plumbo.scr under Wine on a virtual display.
-# Usage: run-wine-tests.sh <Plumbo.scr> <host.exe> <tst_hostwindow.exe> <Plumbo-*-win64.zip>
+# Runs the Windows Plumbo.scr under Wine on a virtual display, and on Xorg's dummy driver for
+# monitors that come and go.
+# Usage: run-wine-tests.sh <Windows build folder: Plumbo.scr, host.exe, tst_*.exe> <Plumbo-*-win64.zip>
 # (starts its own Xvfb when none is given)
 set -uo pipefail
 if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
@@ -8,17 +9,19 @@ if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
 fi
 
 # Every program used below, found first: a missing one fails here with its name.
-for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp unzip setpriv; do
+for tool in wine wineboot wineserver xwd convert compare xdotool python3 cmp unzip setpriv xrandr; do
     command -v "$tool" >/dev/null || { echo "windows: missing program: $tool"; exit 1; }
 done
 
 here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
-cp "$1" "$work/Plumbo.scr"
-cp "$2" "$work/host.exe"
-cp "$3" "$work/tst_hostwindow.exe"
-cp "$4" "$work/archive.zip"
+xorg_pid=""
+trap 'wineserver -k >/dev/null 2>&1; [ -n "$xorg_pid" ] && kill "$xorg_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for program in Plumbo.scr host.exe tst_hostwindow.exe tst_windows.exe; do
+    cp "$1/$program" "$work/$program"
+done
+cp "$2" "$work/archive.zip"
+xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
@@ -128,6 +131,22 @@ chmod u+w readonly
 [ "$(id -u)" -ne 0 ] || { as_user wineserver -k >/dev/null 2>&1; as_user wineserver -w; }
 result "a read-only program folder: settings saved in the user's own folder and read back" $status
 
+# The saver above another program's window that is kept on top.
+wine host.exe Plumbo.scr topmost
+result "saver windows topmost, above another program's window kept on top" $?
+
+# What the settings say of the system: Windows 11 named as such, Windows 10 as before.
+for version in win10 win11; do
+    wine winecfg /v "$version" >/dev/null 2>&1
+    wineserver -w
+    wine tst_windows.exe -o "system-$version.txt,txt" >/dev/null 2>&1
+    status=$?
+    grep -E '^(QINFO|FAIL|Totals)' "system-$version.txt"
+    result "the system line under $version" $status
+done
+wine winecfg /v win10 >/dev/null 2>&1
+wineserver -w
+
 # Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
 wine host.exe Plumbo.scr owner
 result "settings dialog owned by the window that asks for it" $?
@@ -159,6 +178,101 @@ wine tst_hostwindow.exe -o hostwindow.txt,txt >/dev/null 2>&1
 status=$?
 grep -E '^(FAIL|Totals)' hostwindow.txt
 result "a window of Plumbo's own is no host" $status
+
+# A screen of 144 DPI (150 %): the saver still covers it and draws, the preview fills its pane.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+        /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+}
+set_dpi 144
+wine Plumbo.scr /s >saver144.log 2>&1 &
+pid=$!
+wine host.exe Plumbo.scr covered
+status=$?
+sleep 3
+xwd -root -silent | convert xwd:- dpi144.png
+lit144=$(lit dpi144.png)
+echo "saver at 144 DPI: $lit144 lit pixels"
+[ "$lit144" -gt 5000 ] || status=1
+xdotool mousemove 640 360
+sleep 0.3
+xdotool key a
+wait_exit $pid 10 || status=1
+result "at 144 DPI the saver covers the screen and draws" $status
+wine host.exe Plumbo.scr embed
+result "at 144 DPI the preview fills its pane" $?
+set_dpi 96
+
+# Monitors plugged in and unplugged under the saver, on Xorg's dummy driver. Windows tells its
+# programs by broadcasting WM_DISPLAYCHANGE (with the primary monitor's mode, which need not have
+# changed) and WM_SETTINGCHANGE for the work area; Wine sends neither, so each is sent here as
+# Windows would send it, after RandR has made the change.
+cat >xorg.conf <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3072 1536
+  EndSubSection
+EndSection
+CONF
+"$xorg" -displayfd 3 -config "$work/xorg.conf" -logfile "$work/xorg.log" -noreset -nolisten tcp -ac \
+    3>"$work/xorg.display" >/dev/null 2>&1 &
+xorg_pid=$!
+for _ in $(seq 100); do [ -s xorg.display ] && break; sleep 0.1; done
+outer_display="$DISPLAY"
+export DISPLAY=":$(cat xorg.display)"
+randr() { xrandr "$@" && xrandr --query >/dev/null; }
+wineserver -k >/dev/null 2>&1
+wineserver -w
+status=0
+randr --output DUMMY0 --mode 1024x768 --pos 0x0 --primary || status=1
+# The dummy outputs take a mode once it is theirs.
+xrandr --addmode DUMMY1 800x600 && xrandr --addmode DUMMY2 640x480 || status=1
+randr --output DUMMY1 --mode 800x600 --right-of DUMMY0 || status=1
+wine Plumbo.scr /s >monitors.log 2>&1 &
+pid=$!
+wine host.exe Plumbo.scr covered || status=1
+result "saver on both monitors of the dummy driver" $status
+# The toolkit takes in the first display change it hears of, whatever it says; from then on only
+# one that changes the primary monitor's mode.
+randr --output DUMMY2 --mode 640x480 --right-of DUMMY1
+wine host.exe Plumbo.scr displaychange 3 && wine host.exe Plumbo.scr covered
+result "a monitor plugged in: WM_DISPLAYCHANGE" $?
+randr --output DUMMY1 --off
+wine host.exe Plumbo.scr displaychange 2 && wine host.exe Plumbo.scr covered
+result "a monitor unplugged, the primary one unchanged: WM_DISPLAYCHANGE again" $?
+randr --output DUMMY1 --mode 800x600 --pos 1024x600
+wine host.exe Plumbo.scr workarea 3 && wine host.exe Plumbo.scr covered
+result "a monitor plugged in again: WM_SETTINGCHANGE for the work area" $?
+# A click on the monitor that came ends it.
+xdotool mousemove 2144 240
+sleep 0.5
+xdotool click 1
+wait_exit $pid 10
+status=$?
+echo "saver exit code: $status"
+result "a click on the monitor that came ends the saver with exit code 0" $status
+wineserver -k >/dev/null 2>&1
+wineserver -w
+kill "$xorg_pid" 2>/dev/null
+wait "$xorg_pid" 2>/dev/null
+xorg_pid=""
+export DISPLAY="$outer_display"
 
 # The archive a Windows user unpacks: the executable, built as tested here, and the texts.
 expected="Plumbo.scr README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt LGPL-3.0.txt GPL-3.0.txt"
