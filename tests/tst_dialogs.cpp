@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "dialogs/links.h"
 #include "dialogs/qtabout.h"
 #include "dialogs/qtsettings.h"
 #include "sim/qvgrid.h"
@@ -7,6 +8,7 @@
 #include "geometry/qvsphere.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -29,8 +31,9 @@ QString iniPath()
 
 QCheckBox *checkBox(QWidget &dialog, const QString &text)
 {
+    // Texts as shown: the mnemonic's marker is no part of them.
     for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
-        if (box->text() == text)
+        if (box->text().remove('&') == text)
             return box;
     return nullptr;
 }
@@ -88,6 +91,7 @@ private slots:
     void aboutBox_data();
     void aboutBox();
     void aboutContents();
+    void keyboardOnly();
     void buildLine_data();
     void buildLine();
     void parseBuildDate_data();
@@ -112,6 +116,15 @@ void TestDialogs::defaults()
     QVERIFY(!checkBox(*dialog, "Rectangular pipes")->isChecked());
     QVERIFY(button(*dialog, "About..."));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    // The spin box is named by its label, as a screen reader reads it.
+    QLabel *pipeLabel = nullptr;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->text().remove('&') == "Pipe:")
+            pipeLabel = label;
+    QVERIFY(pipeLabel);
+    QCOMPARE(pipeLabel->buddy(), dialog->findChild<QSpinBox *>());
+    QCOMPARE(dialog->preview()->accessibleName(), QString("Preview"));
+    QVERIFY(!dialog->preview()->accessibleDescription().isEmpty());
 
     bool musicFound = false;
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
@@ -302,6 +315,100 @@ void TestDialogs::aboutContents()
     for (QFrame *frame : about.findChildren<QFrame *>())
         separator |= frame->frameShape() == QFrame::HLine && frame->frameShadow() == QFrame::Sunken;
     QVERIFY(separator);
+}
+
+// Opens what it is given instead of a web browser, and says what it was.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+void TestDialogs::keyboardOnly()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    QtSettings dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QtPipe *preview = dialog.preview();
+    QTRY_VERIFY(preview->grid());
+
+    // Tab goes round every control once, in the order they are seen, the preview passed by. The
+    // spin box has the focus in its text field.
+    auto control = [&dialog](QWidget *w) {
+        while (w && w->parentWidget() && !qobject_cast<QAbstractSpinBox *>(w) && w->parentWidget() != &dialog
+               && !qobject_cast<QGroupBox *>(w->parentWidget()) && !qobject_cast<QDialogButtonBox *>(w->parentWidget()))
+            w = w->parentWidget();
+        return w;
+    };
+    // A label's links take a Tab of their own.
+    QList<QWidget *> visits;
+    for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = control(QApplication::focusWidget());
+        if (visits.isEmpty() || visits.last() != w)
+            visits << w;
+    }
+    QLabel *music = nullptr;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->text().contains("Recommended tune"))
+            music = label;
+    const QList<QWidget *> expected{dialog.findChild<QSpinBox *>(), checkBox(dialog, "Show nodes"),
+                                    checkBox(dialog, "Rotate model"), checkBox(dialog, "Rectangular pipes"),
+                                    music, button(dialog, "OK"), button(dialog, "About...")};
+    const int start = visits.indexOf(expected[0]);
+    QVERIFY(start >= 0 && visits.size() >= start + 8);
+    QCOMPARE(visits.mid(start, 8), expected + QList<QWidget *>{expected[0]});
+
+    // The link opens with Enter: a Tab reaches its label, the next one the link in it.
+    checkBox(dialog, "Rectangular pipes")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(PLUMBO_MUSIC_URL)});
+
+    // Each control by its mnemonic: Alt and the letter its text underlines, as the window system
+    // hands it over (shortcuts are looked up there).
+    // A button clicks itself a moment later, as it shows itself pressed first.
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(preview->node(), false);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(preview->rotateModel(), false);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(preview->sectionR(), true);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(control(QApplication::focusWidget()), dialog.findChild<QSpinBox *>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(preview->pipe(), 6);
+
+    // The About box, and its links, by keyboard alone.
+    bool sawAbout = false;
+    QList<QUrl> fromAbout;
+    WhenModalOpens<QtAbout> watch([&](QtAbout *about) {
+        sawAbout = true;
+        for (QLabel *link : about->findChildren<QLabel *>()) {
+            if (!link->openExternalLinks())
+                continue;
+            link->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(link, Qt::Key_Tab);
+            QTest::keyClick(link, Qt::Key_Return);
+        }
+        fromAbout = browser.opened.mid(1);
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(sawAbout);
+    QTRY_VERIFY(!dialog.findChild<QtAbout *>());
+    QCOMPARE(fromAbout, (QList<QUrl>{QUrl(PLUMBO_AUTHOR_URL), QUrl(PLUMBO_THESIS_URL)}));
+    QDesktopServices::unsetUrlHandler("https");
 }
 
 void TestDialogs::buildLine_data()

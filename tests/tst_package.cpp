@@ -280,8 +280,11 @@ void TestPackage::xfceListsAndPreviews()
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
 
-    // Its Close button, by its mnemonic, ends the preview.
+    // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
+    // box, which would take the key otherwise.
     xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Escape"});
+    QTest::qWait(500);
     xdotool({"key", "alt+c"});
     QVERIFY(session.waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);

@@ -2,6 +2,7 @@
 #include "app/mode.h"
 #include "app/platformchoice.h"
 #include "app/saverwindows.h"
+#include "app/uilanguage.h"
 #include "app/qtpreview.h"
 #include "dialogs/qtsettings.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(plumbo);
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/plumbo/icon.png")));
+    UiLanguage::install();
 
     const QTime now = QTime::currentTime();
     std::srand(now.isValid() ? unsigned(now.msecsSinceStartOfDay()) : 0u);

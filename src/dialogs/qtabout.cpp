@@ -35,14 +35,14 @@ QtAbout::QtAbout(QWidget *parent)
     QGroupBox *group = new QGroupBox(applicationTitle(), this);
 
     QLabel *author = linkLabel(QStringLiteral(PLUMBO_AUTHOR_URL),
-                               QStringLiteral("Plumbo developers \u00b7 made with Qt"), group);
+                               tr("Plumbo developers · made with Qt"), group);
     QFont bold = author->font();
     bold.setBold(true);
     author->setFont(bold);
     openLinksExternally(author);
 
     QLabel *reading = linkLabel(QStringLiteral(PLUMBO_THESIS_URL),
-                                QStringLiteral("Self-avoiding walks on a cubic lattice"), group);
+                                tr("Self-avoiding walks on a cubic lattice"), group);
     openLinksExternally(reading);
 
     QFrame *line = new QFrame(this);

@@ -32,9 +32,14 @@ QtSettings::QtSettings(QWidget *parent)
     QLabel *system = new QLabel(systemLine(), group);
 
     m_preview = new QtPipe(this);
+    m_preview->setAccessibleName(tr("Preview"));
+    m_preview->setAccessibleDescription(tr("Pipes growing as the settings below make them"));
 
-    QLabel *pipeLabel = new QLabel(tr("Pipe:"), group);
+    // Each control has its mnemonic, and the spin box its label as its name, for keyboard and
+    // screen reader users.
+    QLabel *pipeLabel = new QLabel(tr("&Pipe:"), group);
     QSpinBox *pipes = new QSpinBox(group);
+    pipeLabel->setBuddy(pipes);
     pipes->setAlignment(Qt::AlignRight);
     pipes->setRange(1, 10);
     pipes->setValue(m_preview->pipe());
@@ -42,16 +47,16 @@ QtSettings::QtSettings(QWidget *parent)
     connect(pipes, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int value) { m_preview->setPipe(value); });
 
-    QCheckBox *node = new QCheckBox(tr("Show nodes"), group);
+    QCheckBox *node = new QCheckBox(tr("Show &nodes"), group);
     node->setChecked(m_preview->node());
     connect(node, &QCheckBox::clicked, this, [this](bool checked) { m_preview->setNode(checked); });
 
-    QCheckBox *rotate = new QCheckBox(tr("Rotate model"), group);
+    QCheckBox *rotate = new QCheckBox(tr("&Rotate model"), group);
     rotate->setChecked(m_preview->rotateModel());
     connect(rotate, &QCheckBox::clicked, this,
             [this](bool checked) { m_preview->setRotateModel(checked); });
 
-    QCheckBox *sectionR = new QCheckBox(tr("Rectangular pipes"), group);
+    QCheckBox *sectionR = new QCheckBox(tr("Re&ctangular pipes"), group);
     sectionR->setChecked(m_preview->sectionR());
     connect(sectionR, &QCheckBox::clicked, this,
             [this](bool checked) { m_preview->setSectionR(checked); });
@@ -66,9 +71,9 @@ QtSettings::QtSettings(QWidget *parent)
     groupLayout->addWidget(rotate, 3, 3);
     groupLayout->addWidget(sectionR, 3, 4);
 
-    QLabel *music = new QLabel(
-        QStringLiteral("<a href=\"" PLUMBO_MUSIC_URL "\">\u2669 \u266a Recommended tune \u266b \u266c</a>"),
-        this);
+    QLabel *music = new QLabel(QStringLiteral("<a href=\"" PLUMBO_MUSIC_URL "\">%1</a>")
+                                   .arg(tr("♩ ♪ Recommended tune ♫ ♬").toHtmlEscaped()),
+                               this);
     music->setTextFormat(Qt::RichText);
     music->setTextInteractionFlags(Qt::TextBrowserInteraction);
     music->setOpenExternalLinks(true);
@@ -79,7 +84,7 @@ QtSettings::QtSettings(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     QPushButton *about = new QPushButton(
-        QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton), tr("About..."), buttons);
+        QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton), tr("&About..."), buttons);
     connect(about, &QPushButton::clicked, this, [this] {
         QtAbout *box = new QtAbout(this);
         box->exec();
@@ -140,16 +145,21 @@ QDate QtSettings::parseBuildDate(const QString &text)
 QString QtSettings::buildLine(const QDate &built, const QDate &today)
 {
     const qint64 days = built.daysTo(today);
-    const QString date = QLocale().toString(built, QStringLiteral("dddd, d MMMM yyyy"));
+    // The date's form is the translator's too: each language writes dates its own way.
+    const QString date = QLocale().toString(built, tr("dddd, d MMMM yyyy", "date of the build, as QDate::toString writes it"));
     if (days == 0)
         return tr("Built today, %1").arg(date);
     if (days == 1)
         return tr("Built yesterday, %1").arg(date);
-    return tr("Built on %1, %2 days ago").arg(date).arg(days);
+    // The plural form is that of the distance; a build from the future keeps its minus sign.
+    QString line = tr("Built on %1, %n days ago", nullptr, int(qAbs(days)));
+    if (days < 0)
+        line.replace(QString::number(qAbs(days)), QString::number(days));
+    return line.arg(date);
 }
 
 QString QtSettings::systemLine()
 {
     return tr("Running on ") + QSysInfo::prettyProductName()
-        + tr(" using %1 threads.").arg(QThread::idealThreadCount());
+        + tr(" using %n threads.", nullptr, QThread::idealThreadCount());
 }

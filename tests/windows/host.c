@@ -19,6 +19,8 @@
  *                               Windows says when a monitor is plugged in beside an unchanged
  *                               primary one: WM_DISPLAYCHANGE with the primary monitor's own mode
  * host.exe <Plumbo.scr> workarea [N]  the same with WM_SETTINGCHANGE for the work area
+ * host.exe <Plumbo.scr> language <title>  the settings open with that title, in the user's
+ *                               language
  * Exit code 0 when everything held; the failures are printed. */
 #include <windows.h>
 #include <stdio.h>
@@ -348,6 +350,24 @@ int main(int argc, char **argv)
             ++failures;
         }
         return failures;
+    }
+
+    if (strcmp(argv[2], "language") == 0 && argc > 3) {
+        /* The title in the system's wide characters, as the command line gave it. */
+        int count = 0;
+        wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count < 4)
+            return 2;
+        if (!start(exe, "/c", &pi))
+            return 3;
+        HWND dialog = findWindow(&pi, wide[3]);
+        if (!dialog) {
+            TerminateProcess(pi.hProcess, 99);
+            return 1;
+        }
+        printf("settings titled %ls\n", wide[3]);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return ends(&pi, 10000, "settings");
     }
 
     if (strcmp(argv[2], "covered") == 0) {

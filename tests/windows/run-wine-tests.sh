@@ -147,6 +147,27 @@ done
 wine winecfg /v win10 >/dev/null 2>&1
 wineserver -w
 
+# The settings in each language Plumbo speaks, as Windows' display language, and in English.
+translations="$here/../../translations"
+for ts in "$translations"/plumbo_*.ts C; do
+    if [ "$ts" = C ]; then
+        language=en_US title=Settings
+    else
+        language=$(basename "$ts" .ts)
+        language=${language#plumbo_}
+        title=$(/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as e
+print(next(m.find("translation").text for m in e.parse(sys.argv[1]).iter("message") if m.find("source").text == "Settings"))' "$ts")
+    fi
+    case "$language" in
+        *_*) locale="$language.UTF-8" ;;
+        ja) locale=ja_JP.UTF-8 ;;
+        ko) locale=ko_KR.UTF-8 ;;
+        *) locale="${language}_${language^^}.UTF-8" ;;
+    esac
+    LANG="$locale" LC_ALL="$locale" wine host.exe Plumbo.scr language "$title" >"language-$language.txt" 2>&1
+    result "the settings in $language: $title" $?
+done
+
 # Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
 wine host.exe Plumbo.scr owner
 result "settings dialog owned by the window that asks for it" $?
