@@ -108,8 +108,9 @@ QList<Accessible> TestAccessibility::read(qint64 pid)
 
 const Accessible *TestAccessibility::find(const QList<Accessible> &all, const QString &role, const QString &name)
 {
+    // at-spi2-core 2.56 (Debian 13) says "button" where 2.46 (Debian 12) says "push button".
     for (const Accessible &a : all)
-        if (a.role == role && a.name == name)
+        if ((a.role == role || (role == "push button" && a.role == "button")) && a.name == name)
             return &a;
     return nullptr;
 }

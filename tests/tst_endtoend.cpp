@@ -53,6 +53,7 @@ private slots:
     void handleOfEndedHost();
     void previewUnderScaling_data();
     void previewUnderScaling();
+    void saverUnderScaling();
     void waylandDisplayGone_data();
     void waylandDisplayGone();
     void noDisplay_data();
@@ -492,6 +493,45 @@ void TestEndToEnd::previewUnderScaling()
     };
     QTRY_VERIFY_WITH_TIMEOUT(quartersLit(), 20000);
     m_x.destroyWindow(host);
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+// Under a scale factor of 2 the saver still covers the whole screen and draws in its own pixels:
+// the picture is no half-size one enlarged, whose every 2x2 block of pixels would be of one colour.
+void TestEndToEnd::saverUnderScaling()
+{
+    Plumbo plumbo;
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=false\nSectionR=false\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.start({"/s"}));
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    const QRect screen = m_x.geometry(m_x.root());
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(windows[0]), screen, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 20000, 20000);
+    const QImage shown = m_x.grab(windows[0], QRect(QPoint(), screen.size()));
+    int blocks = 0, mixed = 0;
+    for (int y = 0; y + 1 < shown.height(); y += 2)
+        for (int x = 0; x + 1 < shown.width(); x += 2) {
+            const QRgb p = shown.pixel(x, y);
+            if ((p & 0xffffff) == 0)
+                continue;
+            ++blocks;
+            mixed += shown.pixel(x + 1, y) != p || shown.pixel(x, y + 1) != p || shown.pixel(x + 1, y + 1) != p;
+        }
+    qInfo("%d of %d lit 2x2 blocks hold more than one colour", mixed, blocks);
+    QVERIFY(mixed > blocks / 4);
+    // Around the middle of the screen, not in a quarter of it as a picture drawn to the scaled
+    // size would be.
+    QRect bounds;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2)
+            if ((shown.pixel(x, y) & 0xffffff) != 0)
+                bounds |= QRect(x, y, 1, 1);
+    QVERIFY2(bounds.contains(screen.center()) && bounds.width() > screen.width() / 4, qPrintable(text(bounds)));
+    xdotool({"key", "a"});
     QVERIFY(plumbo.endsCleanly(5000));
 }
 

@@ -185,8 +185,11 @@ void TestWayland::startedWhenIdle()
     const QString preload = env.value("LD_PRELOAD");
     env.remove("LD_PRELOAD");
     idle.setProcessEnvironment(env);
-    const QString saver = QString("%1%2/Plumbo.scr /s >%3 2>&1")
-                              .arg(preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
+    // The saver once: the session is idle again two seconds after the key that ends it, and a
+    // second saver then would outlive the test.
+    const QString once = plumbo.dir() + "/started";
+    const QString saver = QString("[ -e %1 ] || { touch %1; %2exec %3/Plumbo.scr /s >%4 2>&1; }")
+                              .arg(once, preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
                                    plumbo.dir(), printed);
     Unprivileged::start(idle, PLUMBO_SWAYIDLE, {"-w", "timeout", "2", saver});
     QVERIFY(idle.waitForStarted(10000));
@@ -200,15 +203,14 @@ void TestWayland::startedWhenIdle()
     QString seen;
     QVERIFY2(within(20000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
 
-    // Told to stop while the saver runs, swayidle waits for it to end first: stopped once the
-    // saver has ended, before a second idle time could start another.
-    QVERIFY(idle.state() == QProcess::Running);
-    idle.terminate();
-    QTest::qWait(500);
-    QVERIFY(!m_sway->views().isEmpty());
+    // The saver ends on a key; swayidle runs on, until it is told to stop.
+    const qint64 pid = saverPid();
     QVERIFY(m_sway->key(keyA));
     QVERIFY(within(5000, [&] { return m_sway->views().isEmpty(); }));
-    QVERIFY(idle.waitForFinished(30000));
+    QVERIFY(within(30000, [&] { return !QFileInfo::exists(QString("/proc/%1").arg(pid)); }));
+    QVERIFY(idle.state() == QProcess::Running);
+    idle.terminate();
+    QVERIFY(idle.waitForFinished(10000));
     QCOMPARE(readWholeFile(printed), QByteArray());
 }
 

@@ -48,8 +48,12 @@ int runSettings(QApplication &app, const QString &ownerText)
     if (platform && platform->exists(owner)) {
         // Placed before showing, and again once the window's frame is known where it is.
         platform->centreOn(settings, owner);
-        QObject::connect(settings, &QDialog::finished, settings,
-                         [&platform, owner] { platform->releaseOwned(owner); });
+        // The caller's window, known to the toolkit as a window of its own, would keep it from
+        // seeing the dialog as the last window to close (Qt 6): the end is said here.
+        QObject::connect(settings, &QDialog::finished, settings, [&platform, owner] {
+            platform->releaseOwned(owner);
+            QCoreApplication::quit();
+        });
         platform->showOwned(settings, owner);
         platform->centreOn(settings, owner);
     } else {

@@ -11,7 +11,12 @@ namespace {
 // Whether the toolkit would find its Wayland platform plugin, where it looks for plugins.
 bool waylandPluginInstalled()
 {
-    QStringList folders{QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+#else
+    const QString plugins = QLibraryInfo::location(QLibraryInfo::PluginsPath);
+#endif
+    QStringList folders{plugins + QStringLiteral("/platforms")};
     const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!own.isEmpty())
         folders << own;

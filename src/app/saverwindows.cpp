@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 SaverWindows::SaverWindows(QObject *parent)
     : QObject(parent)
@@ -89,7 +90,7 @@ void SaverWindows::removeScreen(QScreen *screen)
     // window back on top of its own output: left first, and asked for once the compositor has
     // let go, since a request for the state a window has is never sent.
     if (onWayland()) {
-        for (const auto &entry : qAsConst(m_windows)) {
+        for (const auto &entry : std::as_const(m_windows)) {
             QtMain *w = entry.second.data();
             w->windowHandle()->installEventFilter(this);
             w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
@@ -104,7 +105,7 @@ bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
     if (handle && event->type() == QEvent::WindowStateChange && event->spontaneous()
         && !(handle->windowStates() & Qt::WindowFullScreen)) {
         handle->removeEventFilter(this);
-        for (const auto &entry : qAsConst(m_windows)) {
+        for (const auto &entry : std::as_const(m_windows)) {
             QtMain *w = entry.second.data();
             if (w->windowHandle() == handle)
                 // After the platform has taken in the new state, which it does once this returns.

@@ -12,6 +12,7 @@
 #include "sim/qvpipe.h"
 
 #include <QtGlobal>
+#include <utility>
 
 QvGrid::QvGrid(int pipeCount, bool node, bool sectionR, QObject *parent)
     : QObject(parent)
@@ -87,7 +88,7 @@ bool QvGrid::stepFrame()
 bool QvGrid::frame(bool drawing)
 {
     bool allStuck = true;
-    for (const QSharedPointer<QvPipe> &pipe : qAsConst(m_pipes)) {
+    for (const QSharedPointer<QvPipe> &pipe : std::as_const(m_pipes)) {
         const bool moved = pipe->step();
         // Drawn right after its own step, so later pipes see the cell it just took.
         if (drawing) {
@@ -108,7 +109,7 @@ void QvGrid::reset()
 {
     for (QvCell &cell : m_cells)
         cell.occupied = false;
-    for (const QSharedPointer<QvPipe> &pipe : qAsConst(m_pipes))
+    for (const QSharedPointer<QvPipe> &pipe : std::as_const(m_pipes))
         pipe->reset();
 }
 

@@ -84,7 +84,7 @@ bool QtPipe::saveSettings(QString *reason, QString *path)
 
 void QtPipe::rebuildGrid()
 {
-    QScopedPointer<QvGrid> grid(new QvGrid(m_pipe, m_node, m_sectionR, this));
+    std::unique_ptr<QvGrid> grid(new QvGrid(m_pipe, m_node, m_sectionR, this));
     m_grid.swap(grid);
     grid.reset();
     m_grid->initialize();

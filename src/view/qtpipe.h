@@ -3,8 +3,9 @@
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
-#include <QScopedPointer>
 #include <QString>
+
+#include <memory>
 
 class QvGrid;
 
@@ -39,7 +40,7 @@ public:
 
     // The settings file beside the program.
     QString iniPath() const { return m_iniPath; }
-    QvGrid *grid() const { return m_grid.data(); }
+    QvGrid *grid() const { return m_grid.get(); }
     // Degrees the model is turned at the given time on the rotation clock.
     double rotationAngle(double milliseconds) const { return m_rotationRate * milliseconds; }
     double frameTime() const { return m_frameTime; }
@@ -68,5 +69,5 @@ private:
     int m_pipe;
     double m_frameTime;  // milliseconds since construction, at the start of the current paint
     QElapsedTimer m_clock;
-    QScopedPointer<QvGrid> m_grid;
+    std::unique_ptr<QvGrid> m_grid;
 };

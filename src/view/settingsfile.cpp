@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
-#include <QTextCodec>
 
 #include <cstring>
 
@@ -182,7 +181,7 @@ char simpleEscape(char c)
 
 // A value: C-like escapes, quoted parts, and "a, b" making a list (true is returned, with the
 // items in list; otherwise the text is in text).
-bool unescapeValue(const QByteArray &data, int from, int to, QTextCodec *codec, QString &text,
+bool unescapeValue(const QByteArray &data, int from, int to, bool utf8, QString &text,
                    QStringList &list)
 {
     const char *d = data.constData();
@@ -263,7 +262,7 @@ bool unescapeValue(const QByteArray &data, int from, int to, QTextCodec *codec, 
         int j = i + 1;
         while (j < to && d[j] != '\\' && d[j] != '"' && d[j] != ',')
             ++j;
-        text += codec ? codec->toUnicode(d + i, j - i) : QString::fromLatin1(d + i, j - i);
+        text += utf8 ? QString::fromUtf8(d + i, j - i) : QString::fromLatin1(d + i, j - i);
         i = j;
     }
     if (!quoted)
@@ -298,9 +297,9 @@ QVariant toVariant(const QString &s, bool &serialised)
         return s;
     if (s.endsWith(QLatin1Char(')'))) {
         if (s.startsWith(QLatin1String("@ByteArray(")))
-            return QVariant(s.midRef(11, s.size() - 12).toLatin1());
+            return QVariant(s.mid(11, s.size() - 12).toLatin1());
         if (s.startsWith(QLatin1String("@String(")))
-            return QVariant(s.midRef(8, s.size() - 9).toString());
+            return QVariant(s.mid(8, s.size() - 9));
         if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime("))) {
             serialised = true;
             return QVariant();
@@ -416,10 +415,10 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
 
     // Sections first, as raw text: those of one name are joined in order, so that a later key
     // wins. A UTF-8 byte-order mark sets the encoding of the values.
-    QTextCodec *codec = nullptr;
+    bool utf8 = false;
     int pos = 0;
     if (data.startsWith("\xef\xbb\xbf")) {
-        codec = QTextCodec::codecForName("UTF-8");
+        utf8 = true;
         pos = 3;
     }
     QMap<QString, QByteArray> sections;
@@ -463,7 +462,7 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
             QString value;
             QStringList items;
             const bool isList
-                = unescapeValue(text, line.equals + 1, line.start + line.length, codec, value, items);
+                = unescapeValue(text, line.equals + 1, line.start + line.length, utf8, value, items);
             const QVariant variant
                 = isList ? listToVariant(items, file.m_serialised) : toVariant(value, file.m_serialised);
             if (s.key().isEmpty())
