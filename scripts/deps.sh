@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building, running and testing need, if any is missing.
 # Usage: scripts/deps.sh [extra packages...]
+# With PLUMBO_QT_MAJOR=6 the Qt 6 packages come too (Debian 12 keeps the OpenGL modules' CMake files
+# in a package of their own; Debian 13 has them in qt6-base-dev).
 # A package named with a leading '?' is installed where the release has it, and left out where
 # it does not (xfce4-screensaver: Debian 13, not 12).
 set -euo pipefail
@@ -9,6 +11,10 @@ packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-t
           libgl1-mesa-dri xvfb xauth xdotool x11-utils x11-apps imagemagick
           xsecurelock desktop-file-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
           qtwayland5 sway swayidle grim xwayland libwayland-dev libwayland-bin libxkbcommon-dev "$@")
+if [ "${PLUMBO_QT_MAJOR:-5}" = 6 ]; then
+    packages+=(qt6-base-dev qt6-base-dev-tools '?libqt6opengl6-dev' qt6-wayland qt6-l10n-tools
+               qt6-translations-l10n)
+fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Makes the packages from the install rules, with CMake's CPack, and prints the path of the one made:
 #   bash scripts/package.sh             plumbo_<version>_amd64.deb, in build-deb/
+#   bash scripts/package.sh --qt6       the same built with Qt 6, in build-deb-qt6/
+#                                       (also PLUMBO_QT_MAJOR=6)
 #   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip, beside the Windows build
 #                                       (build-win/, or $PLUMBO_WINDOWS_BUILD_DIR)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ "${1:-}" != --qt6 ] || { export PLUMBO_QT_MAJOR=6; shift; }
+qt="${PLUMBO_QT_MAJOR:-5}"
 case "${1:-}" in
     --windows)
         exe=$(bash scripts/build-windows.sh)
@@ -18,17 +22,17 @@ case "${1:-}" in
         # The screen savers of MATE and XFCE (where the release has it) say where they run their
         # themes, which is where the package puts Plumbo for them.
         bash scripts/deps.sh dpkg-dev file mate-screensaver '?xfce4-screensaver' >&2
-        build=build-deb
+        build="build-deb$([ "$qt" = 5 ] || echo "-qt$qt")"
         # Built as Debian builds its packages: its compiler and linker hardening.
         export DEB_BUILD_MAINT_OPTIONS=hardening=+all
         CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
             cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-                -DPLUMBO_TESTS=OFF >&2
+                -DPLUMBO_QT_MAJOR="$qt" -DPLUMBO_TESTS=OFF >&2
         cmake --build "$build" -j"$(nproc)" >&2
         rm -f "$build"/plumbo_*.deb
         (cd "$build" && cpack -G DEB >&2)
         ls "$PWD"/$build/plumbo_*.deb
         ;;
-    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--qt6] [--windows]" >&2; exit 2 ;;
 esac

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Builds Plumbo and starts it with the given arguments (/s saver, /c or none settings,
 # /p <window id> preview). Without a display it runs on a virtual one for a few seconds and
-# prints the path of a screenshot.
+# prints the path of a screenshot. PLUMBO_QT_MAJOR=6 runs the Qt 6 build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
-exe="$PWD/${PLUMBO_BUILD_DIR:-build}/Plumbo.scr"
+qt="${PLUMBO_QT_MAJOR:-5}"
+build="${PLUMBO_BUILD_DIR:-build$([ "$qt" = 5 ] || echo "-qt$qt")}"
+exe="$PWD/$build/Plumbo.scr"
 
 if [ -n "${DISPLAY:-}" ]; then
     exec "$exe" "$@"
 fi
 
-shot="$PWD/${PLUMBO_BUILD_DIR:-build}/screenshot.png"
+shot="$PWD/$build/screenshot.png"
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR="$runtime"
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
