@@ -3,13 +3,21 @@
 # the floor that the toolkit and this machine allow, measured in the same run. Prints a table and
 # each target with "held" or "MISSED", writes docs/bench.txt and the plot docs/bench.png, and exits
 # with 1 when a target is missed. Takes about 20 minutes.
-# Usage: scripts/bench.sh [repetitions]
+# Usage: scripts/bench.sh [--qt6] [repetitions]
+# With --qt6 the program and every floor are built with Qt 6 (build-bench-qt6/), and the results
+# go to docs/bench-qt6.txt and docs/bench-qt6.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+suffix=""
+if [ "${1:-}" = --qt6 ]; then
+    export PLUMBO_QT_MAJOR=6
+    suffix="-qt6"
+    shift
+fi
 reps="${1:-9}"
 bash scripts/deps.sh valgrind gnuplot-nox libxcb-xtest0-dev >&2
 # A build of its own: the benchmarks are off in the default build.
-export PLUMBO_BUILD_DIR="${PLUMBO_BUILD_DIR:-build-bench}"
+export PLUMBO_BUILD_DIR="${PLUMBO_BUILD_DIR:-build-bench$suffix}"
 bash scripts/build.sh -DPLUMBO_BENCH=ON >/dev/null
 root="$PWD"
 bin="$root/$PLUMBO_BUILD_DIR"
@@ -75,7 +83,7 @@ share() {  # annotate output -> "own toolkit driver other total" instruction cou
         /^ *[0-9,]+ +\(/ {
             n = $1; gsub(",", "", n); total += n
             if ($0 ~ /(^|[ \/])src\/(app|view|sim|geometry|dialogs)\//) own += n
-            else if ($0 ~ /libQt5/) qt += n
+            else if ($0 ~ /libQt[56]/) qt += n
             else if ($0 ~ /swrast_dri|libGL|libglapi|libLLVM|\?\?\?:/) gl += n
             else other += n
         }
@@ -119,12 +127,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 } | tee -a "$out"
 
 mkdir -p docs
-cp "$out" docs/bench.txt
+cp "$out" "docs/bench$suffix.txt"
 awk 'NR > 1 { print $1 "-" $2 "%", $4, $7 }' "$work/frames.txt" >"$work/plot.dat"
 gnuplot <<GNUPLOT
 set terminal pngcairo size 900,420 font "DejaVu Sans,10"
-set output "docs/bench.png"
-set title "CPU time of one frame at 1280x720 (median of $reps): Plumbo against the one-draw floor"
+set output "docs/bench$suffix.png"
+set title "CPU time of one frame at 1280x720 (median of $reps, Qt ${PLUMBO_QT_MAJOR:-5}): Plumbo against the one-draw floor"
 set style data histograms
 set style histogram clustered gap 1
 set style fill solid 0.8 border -1
@@ -133,6 +141,6 @@ set xtics rotate by -30
 set key top left
 plot "$work/plot.dat" using 2:xtic(1) title "Plumbo" lc rgb "#c89320", "" using 3 title "floor" lc rgb "#1c9c9c"
 GNUPLOT
-echo "wrote docs/bench.txt and docs/bench.png"
+echo "wrote docs/bench$suffix.txt and docs/bench$suffix.png"
 missed=$(awk '/^targets missed:/ { print $3 }' "$out")
 [ "$missed" -eq 0 ]

@@ -7,7 +7,7 @@
 # it does not (xfce4-screensaver: Debian 13, not 12).
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n fonts-wqy-microhei python3-pyatspi at-spi2-core dbus-daemon libgl-dev libxcb1-dev libxcb-xfixes0-dev
+packages=(cmake make g++ ccache pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n fonts-wqy-microhei python3-pyatspi at-spi2-core dbus-daemon libgl-dev libxcb1-dev libxcb-xfixes0-dev
           libgl1-mesa-dri xvfb xauth xdotool x11-utils x11-apps imagemagick
           xsecurelock desktop-file-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
           qtwayland5 sway swayidle grim xwayland libwayland-dev libwayland-bin libxkbcommon-dev "$@")

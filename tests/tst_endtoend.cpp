@@ -523,14 +523,18 @@ void TestEndToEnd::saverUnderScaling()
         }
     qInfo("%d of %d lit 2x2 blocks hold more than one colour", mixed, blocks);
     QVERIFY(mixed > blocks / 4);
-    // Around the middle of the screen, not in a quarter of it as a picture drawn to the scaled
-    // size would be.
-    QRect bounds;
-    for (int y = 0; y < shown.height(); y += 2)
-        for (int x = 0; x < shown.width(); x += 2)
-            if ((shown.pixel(x, y) & 0xffffff) != 0)
-                bounds |= QRect(x, y, 1, 1);
-    QVERIFY2(bounds.contains(screen.center()) && bounds.width() > screen.width() / 4, qPrintable(text(bounds)));
+    // A picture drawn to the scaled size fills the lower left quarter and leaves the rest black;
+    // the pipes, wherever they start, soon light the rest.
+    const QRect quarter(0, screen.height() / 2, screen.width() / 2, screen.height() - screen.height() / 2);
+    auto litOutsideQuarter = [&] {
+        const QImage now = m_x.grab(windows[0], QRect(QPoint(), screen.size()));
+        int lit = 0;
+        for (int y = 0; y < now.height(); y += 2)
+            for (int x = 0; x < now.width(); x += 2)
+                lit += !quarter.contains(x, y) && (now.pixel(x, y) & 0xffffff) != 0;
+        return lit;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(litOutsideQuarter() > 2000, 20000);
     xdotool({"key", "a"});
     QVERIFY(plumbo.endsCleanly(5000));
 }

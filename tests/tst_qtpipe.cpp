@@ -101,10 +101,30 @@ void TestQtPipe::projection()
     view.doneCurrent();
 }
 
+// Reads what the toolkit leaves enabled when a frame is drawn: Qt 6 composes its windows through
+// the same GL and may leave its own state behind between frames.
+class BlendProbe : public QtPipe
+{
+public:
+    int paints = 0;
+    int blendedPaints = 0;
+
+protected:
+    void paintGL() override
+    {
+        QtPipe::paintGL();
+        // The frame's drawing leaves it as it found it.
+        ++paints;
+        blendedPaints += glIsEnabled(GL_BLEND);
+    }
+};
+
 void TestQtPipe::lightAndState()
 {
-    QtPipe view;
+    BlendProbe view;
     showAndWait(view, QSize(320, 240));
+    QTRY_VERIFY(view.paints >= 3);
+    QCOMPARE(view.blendedPaints, 0);
     view.makeCurrent();
     GLfloat v[4];
     glGetLightfv(GL_LIGHT0, GL_POSITION, v);
@@ -118,7 +138,6 @@ void TestQtPipe::lightAndState()
     for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_LIGHTING, GL_LIGHT0,
                        GL_MULTISAMPLE, GL_POLYGON_SMOOTH})
         QVERIFY2(glIsEnabled(cap), qPrintable(QString::number(cap, 16)));
-    QVERIFY(!glIsEnabled(GL_BLEND));
     GLint hint = 0;
     glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &hint);
     QCOMPARE(hint, GL_NICEST);

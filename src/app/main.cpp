@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QTime>
 
 #include <cstdio>
@@ -15,6 +16,10 @@
 #include <memory>
 
 namespace {
+
+// Qt 6, started in a locale that is not UTF-8 (LANG unset, or "C"), switches to a UTF-8 one as it
+// should, and says so on stderr; a screen saver has no one to say it to.
+void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int runPreview(QApplication &app, const QString &handle)
 {
@@ -86,7 +91,12 @@ int main(int argc, char *argv[])
 
     // The icon lives in the static library, whose resources are not registered on their own.
     Q_INIT_RESOURCE(plumbo);
+    // Qt 6's Wayland client also complains of configure events it fixes itself (sway sends a full
+    // screen state of size 0 before the output is known).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.warning=false"));
+    const QtMessageHandler previousHandler = qInstallMessageHandler(dropMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     app.setWindowIcon(QIcon(QStringLiteral(":/plumbo/icon.png")));
     UiLanguage::install();
 

@@ -148,6 +148,10 @@ void QtPipe::resizeGL(int w, int h)
 
 void QtPipe::paintGL()
 {
+#if QT_VERSION_MAJOR >= 6
+    // Qt 6 composes the window through GL too and may leave blending on between our frames.
+    glDisable(GL_BLEND);
+#endif
     m_frameTime = double(m_clock.elapsed());
     if (m_rotateModel) {
         glPushMatrix();
