@@ -48,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (SettingsFile::parse(bytes).holdsSerialised())
         return 0;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // The file is read as Qt 5 reads it; Qt 6's reader differs on what follows a byte-order mark
+    // (see tst_settingsfile), so there it is no judge.
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        return 0;
+#endif
     QSettings toolkit(path, QSettings::IniFormat);
     const int pipe = qBound(QtPipe::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), QtPipe::maxPipes);
     if (view.node() != toolkit.value(QStringLiteral("Node")).toBool()

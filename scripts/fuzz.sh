@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Fuzzes each reader of outside input for a while (default 120 s each) and prints, per reader,
 # how many inputs ran and how many crashed or hung (any input slower than 2 s counts as a hang).
-# Exits with 1 when any did; the inputs are kept in build-asan/fuzz-findings/.
+# Exits with 1 when any did; the inputs are kept in build-asan/fuzz-findings/ (build-asan-qt6/ with
+# PLUMBO_QT_MAJOR=6).
 # Usage: scripts/fuzz.sh [seconds per reader]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-120}"
 bash scripts/build-asan.sh >/dev/null
 root="$PWD"
+build="$root/build-asan$([ "${PLUMBO_QT_MAJOR:-5}" = 5 ] || echo -qt6)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 
 found=0
 printf '%-14s %12s %10s %8s %6s\n' reader inputs seconds crashes hangs
 for reader in commandline settingsfile builddate; do
     mkdir -p "$work/$reader/corpus"
-    cp "$root/build-asan/fuzz/fuzz_$reader/fuzz_$reader" "$work/$reader/"
+    cp "$build/fuzz/fuzz_$reader/fuzz_$reader" "$work/$reader/"
     dict=()
     [ -f "$root/tests/data/fuzz/$reader.dict" ] && dict=(-dict="$root/tests/data/fuzz/$reader.dict")
     # A finding ends libFuzzer with a non-zero code; the artifacts below say which kind.
-    (cd "$work/$reader" && ./fuzz_$reader -max_total_time="$seconds" -timeout=2 -max_len=4096 "${dict[@]}" \
+    # On a display of its own: Qt 6's offscreen platform has no GL for the pipe view's widget.
+    (cd "$work/$reader" && xvfb-run -a -s "-screen 0 1280x720x24" ./fuzz_$reader -max_total_time="$seconds" -timeout=2 -max_len=4096 "${dict[@]}" \
         -print_final_stats=1 -artifact_prefix="$work/$reader/" corpus "$root/tests/data/fuzz/$reader" \
         >log 2>&1) || true
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/$reader/log" | grep -oE '[0-9]+$' || echo 0)
@@ -37,8 +40,8 @@ for reader in commandline settingsfile builddate; do
     fi
     if [ "$crashes" -gt 0 ] || [ "$hangs" -gt 0 ]; then
         found=1
-        mkdir -p "$root/build-asan/fuzz-findings"
-        cp "$work/$reader"/crash-* "$work/$reader"/timeout-* "$work/$reader"/leak-* "$root/build-asan/fuzz-findings/" 2>/dev/null || true
+        mkdir -p "$build/fuzz-findings"
+        cp "$work/$reader"/crash-* "$work/$reader"/timeout-* "$work/$reader"/leak-* "$build/fuzz-findings/" 2>/dev/null || true
         tail -n 40 "$work/$reader/log" >&2
     fi
 done

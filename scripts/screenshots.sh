@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures in docs/: round pipes, rectangular pipes, the settings dialog.
+# Regenerates the README's pictures in docs/: round pipes, rectangular pipes, the settings dialog,
+# and the settings dialog in French, the longest of its languages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -31,4 +32,5 @@ shoot() {  # settings file text, seconds to wait, output, arguments...
 shoot '[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=false\n' 12 "$docs/round.png" /s
 shoot '[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=true\n' 12 "$docs/rectangular.png" /s
 shoot '[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=false\n' 6 "$docs/settings.png" /c
+LANGUAGE=fr LANG=fr_FR.UTF-8 shoot '[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=false\n' 6 "$docs/settings-fr.png" /c
 ls -l "$docs"

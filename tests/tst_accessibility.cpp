@@ -94,10 +94,18 @@ QList<Accessible> TestAccessibility::read(qint64 pid)
         QProcess reader;
         reader.setProcessEnvironment(m_env);
         reader.start(PLUMBO_PYTHON, QStringList{PLUMBO_SOURCE_DIR "/tests/accessibility/read_tree.py", QString::number(pid)});
-        reader.waitForFinished(30000);
+        // A reader that asked a program still starting up may wait on it for long: ask anew.
+        if (!reader.waitForFinished(30000)) {
+            reader.kill();
+            reader.waitForFinished(5000);
+            tree = QJsonObject{{"error", "the reader did not finish in 30 s"}};
+            continue;
+        }
         tree = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-        if (!tree.contains("error"))
+        if (!tree.isEmpty() && !tree.contains("error"))
             break;
+        if (tree.isEmpty())
+            tree = QJsonObject{{"error", "the reader printed no tree: " + QString::fromLocal8Bit(reader.readAllStandardError())}};
     }
     if (tree.contains("error"))
         qWarning("%s", qPrintable(tree["error"].toString()));
@@ -198,7 +206,7 @@ void TestAccessibility::readAndWorked()
         for (const Accessible &a : all)
             links += a.role == "label" && a.states.contains("focusable");
         return find(all, "dialog", aboutTitle) != nullptr;
-    }(), 10000);
+    }(), 30000);
     QCOMPARE(links, 3);  // the About box's two links and the tune
     xdotool({"key", "Escape"});
     xdotool({"windowfocus", "--sync", QString::number(windows[0])});

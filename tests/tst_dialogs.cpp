@@ -419,6 +419,7 @@ void TestDialogs::buildLine_data()
     QTest::newRow("next day") << QDate(2020, 2, 17) << "Built yesterday, Sunday, 16 February 2020";
     QTest::newRow("ten days") << QDate(2020, 2, 26) << "Built on Sunday, 16 February 2020, 10 days ago";
     QTest::newRow("clock behind") << QDate(2020, 2, 13) << "Built on Sunday, 16 February 2020, -3 days ago";
+    QTest::newRow("clock a day behind") << QDate(2020, 2, 15) << "Built on Sunday, 16 February 2020, -1 days ago";
 }
 
 void TestDialogs::buildLine()

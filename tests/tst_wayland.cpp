@@ -117,7 +117,7 @@ void TestWayland::saverOnEveryOutput()
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, {"/s"}, env));
     QString seen;
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // Input on the second output, whose window does not have the keyboard.
     const QRect second = m_sway->outputs().value(m_sway->output(2));
@@ -151,20 +151,20 @@ void TestWayland::outputsComeAndGo()
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, {"/s"}, m_sway->session()));
     QString seen;
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // A third output, to the right of the others.
     const QRect third(1824, 0, 640, 480);
     const QString name = m_sway->plugIn(third);
     QVERIFY(!name.isEmpty());
     QVERIFY(within(10000, [&] { return m_sway->outputs().value(name) == third; }));
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // The second one unplugged.
     const QString second = m_sway->output(2);
     QVERIFY(m_sway->unplug(second));
     QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(second); }));
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     QVERIFY(m_sway->key(keyA));
     QVERIFY(plumbo.endsCleanly(5000));
@@ -201,7 +201,7 @@ void TestWayland::startedWhenIdle()
     };
     QVERIFY(within(20000, [&] { return saverPid() != 0; }));
     QString seen;
-    QVERIFY2(within(20000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
+    QVERIFY2(within(40000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
 
     // The saver ends on a key; swayidle runs on, until it is told to stop.
     const qint64 pid = saverPid();

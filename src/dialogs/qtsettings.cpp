@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QSysInfo>
@@ -153,8 +154,13 @@ QString QtSettings::buildLine(const QDate &built, const QDate &today)
         return tr("Built yesterday, %1").arg(date);
     // The plural form is that of the distance; a build from the future keeps its minus sign.
     QString line = tr("Built on %1, %n days ago", nullptr, int(qAbs(days)));
-    if (days < 0)
-        line.replace(QString::number(qAbs(days)), QString::number(days));
+    if (days < 0) {
+        // The count alone, not the digit of the date's placeholder ("%1" for a day ago).
+        const QRegularExpression count(QStringLiteral("(?<![%\\d])%1(?!\\d)").arg(qAbs(days)));
+        const QRegularExpressionMatch found = count.match(line);
+        if (found.hasMatch())
+            line.replace(found.capturedStart(), found.capturedLength(), QString::number(days));
+    }
     return line.arg(date);
 }
 
