@@ -114,7 +114,7 @@ public:
     bool unplug(const QString &name)
     {
         if (m_backend == Headless)
-            return swaymsgSucceeds({"output", name, "unplug"});
+            return swaymsgSucceeds({ "output", name, "unplug" });
         QProcess p;
         p.setProcessEnvironment(m_hostSession);
         Unprivileged::start(p, PLUMBO_SWAYMSG, {QString("[title=\"wlroots - %1\"] kill").arg(name)});
@@ -125,7 +125,7 @@ public:
     QString plugIn(const QRect &rect)
     {
         const QStringList before = outputs().keys();
-        swaymsg({"create_output"});
+        swaymsg({ "create_output" });
         QString made;
         QElapsedTimer timer;
         timer.start();
@@ -137,8 +137,9 @@ public:
                 QTest::qWait(100);
         }
         if (!made.isEmpty())
-            swaymsg({"output", made, "resolution", QString("%1x%2").arg(rect.width()).arg(rect.height()),
-                     "position", QString::number(rect.x()), QString::number(rect.y())});
+            swaymsg({ "output", made, "resolution",
+                QString("%1x%2").arg(rect.width()).arg(rect.height()), "position",
+                QString::number(rect.x()), QString::number(rect.y()) });
         return made;
     }
 

@@ -18,8 +18,8 @@ struct Accessible
 
 void flatten(const QJsonObject &node, QList<Accessible> &into)
 {
-    Accessible a{node["role"].toString(), node["name"].toString(), node["description"].toString(), {}, {},
-                 node["value"].toDouble()};
+    Accessible a { node["role"].toString(), node["name"].toString(), node["description"].toString(),
+        {}, {}, node["value"].toDouble() };
     for (const QJsonValue &s : node["states"].toArray())
         a.states << s.toString();
     for (const QJsonValue &l : node["labelledBy"].toArray())
@@ -46,12 +46,13 @@ private slots:
 private:
     // The program's accessible objects, flattened.
     QList<Accessible> read(qint64 pid);
-    static const Accessible *find(const QList<Accessible> &all, const QString &role, const QString &name);
+    static const Accessible *find(
+        const QList<Accessible> &all, const QString &role, const QString &name);
 
-    QProcess m_bus;  // the session's D-Bus, which starts the accessibility bus when asked
+    QProcess m_bus; // the session's D-Bus, which starts the accessibility bus when asked
     QString m_address;
     QScopedPointer<QTemporaryDir> m_runtime;
-    QProcessEnvironment m_env;  // the session's
+    QProcessEnvironment m_env; // the session's
 };
 
 // A session bus of its own for each program, as a desktop session has: its accessibility bus
@@ -62,7 +63,8 @@ void TestAccessibility::init()
     // it takes a fixed place in the home folder, which every session would share.
     m_runtime.reset(new QTemporaryDir);
     QVERIFY(m_runtime->isValid());
-    QVERIFY(QFile::setPermissions(m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert("XDG_RUNTIME_DIR", m_runtime->path());
     // The accessibility bus is started by the first reader, after the program, as the toolkit
@@ -71,7 +73,7 @@ void TestAccessibility::init()
     QProcessEnvironment busEnv = m_env;
     busEnv.remove("DISPLAY");
     m_bus.setProcessEnvironment(busEnv);
-    m_bus.start(PLUMBO_DBUS_DAEMON, {"--session", "--nofork", "--print-address=1"});
+    m_bus.start(PLUMBO_DBUS_DAEMON, { "--session", "--nofork", "--print-address=1" });
     QVERIFY(m_bus.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 10000);
     m_address = QString::fromLatin1(m_bus.readLine()).trimmed();
@@ -93,19 +95,23 @@ QList<Accessible> TestAccessibility::read(qint64 pid)
     for (int attempt = 0; attempt < 5; ++attempt) {
         QProcess reader;
         reader.setProcessEnvironment(m_env);
-        reader.start(PLUMBO_PYTHON, QStringList{PLUMBO_SOURCE_DIR "/tests/accessibility/read_tree.py", QString::number(pid)});
+        reader.start(PLUMBO_PYTHON,
+            QStringList {
+                PLUMBO_SOURCE_DIR "/tests/accessibility/read_tree.py", QString::number(pid) });
         // A reader that asked a program still starting up may wait on it for long: ask anew.
         if (!reader.waitForFinished(30000)) {
             reader.kill();
             reader.waitForFinished(5000);
-            tree = QJsonObject{{"error", "the reader did not finish in 30 s"}};
+            tree = QJsonObject { { "error", "the reader did not finish in 30 s" } };
             continue;
         }
         tree = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
         if (!tree.isEmpty() && !tree.contains("error"))
             break;
         if (tree.isEmpty())
-            tree = QJsonObject{{"error", "the reader printed no tree: " + QString::fromLocal8Bit(reader.readAllStandardError())}};
+            tree = QJsonObject { { "error",
+                "the reader printed no tree: "
+                    + QString::fromLocal8Bit(reader.readAllStandardError()) } };
     }
     if (tree.contains("error"))
         qWarning("%s", qPrintable(tree["error"].toString()));
@@ -114,7 +120,8 @@ QList<Accessible> TestAccessibility::read(qint64 pid)
     return all;
 }
 
-const Accessible *TestAccessibility::find(const QList<Accessible> &all, const QString &role, const QString &name)
+const Accessible *TestAccessibility::find(
+    const QList<Accessible> &all, const QString &role, const QString &name)
 {
     // at-spi2-core 2.56 (Debian 13) says "button" where 2.46 (Debian 12) says "push button".
     for (const Accessible &a : all)
@@ -125,14 +132,20 @@ const Accessible *TestAccessibility::find(const QList<Accessible> &all, const QS
 
 void TestAccessibility::readAndWorked_data()
 {
-    QTest::addColumn<QString>("language");  // LANGUAGE
-    QTest::addColumn<QStringList>("names");  // the spin box's label, the three check boxes, About
-    QTest::addColumn<QString>("preview");  // the preview's name
+    QTest::addColumn<QString>("language"); // LANGUAGE
+    QTest::addColumn<QStringList>("names"); // the spin box's label, the three check boxes, About
+    QTest::addColumn<QString>("preview"); // the preview's name
     QTest::addColumn<QString>("aboutTitle");
-    QTest::newRow("English") << "en" << QStringList{"Pipe:", "Show nodes", "Rotate model", "Rectangular pipes", "About..."}
-                             << "Preview" << "About";
-    QTest::newRow("German") << "de" << QStringList{"Rohre:", "Knoten zeigen", "Modell drehen", "Rechteckige Rohre", "Info..."}
-                            << "Vorschau" << "Info";
+    QTest::newRow("English") << "en"
+                             << QStringList { "Pipe:", "Show nodes", "Rotate model",
+                                    "Rectangular pipes", "About..." }
+                             << "Preview"
+                             << "About";
+    QTest::newRow("German") << "de"
+                            << QStringList { "Rohre:", "Knoten zeigen", "Modell drehen",
+                                   "Rechteckige Rohre", "Info..." }
+                            << "Vorschau"
+                            << "Info";
 }
 
 void TestAccessibility::readAndWorked()
@@ -148,7 +161,7 @@ void TestAccessibility::readAndWorked()
     env.insert("LANGUAGE", language);
     env.insert("LC_ALL", language == "de" ? "de_DE.UTF-8" : "C.UTF-8");
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start({"/c"}));
+    QVERIFY(plumbo.start({ "/c" }));
     X11Probe x;
     const QVector<xcb_window_t> windows = waitForWindows(x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
@@ -184,33 +197,38 @@ void TestAccessibility::readAndWorked()
     QVERIFY(link);
 
     // By keyboard alone: Alt and a control's letter, arrows on the spin box, Escape to close.
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     const QString nodes = language == "de" ? "k" : "n";
-    xdotool({"key", "alt+" + nodes});
-    QTRY_VERIFY_WITH_TIMEOUT(!find(all = read(plumbo.pid()), "check box", names[1])->states.contains("checked"), 10000);
-    xdotool({"key", language == "de" ? "alt+r" : "alt+p", "Up", "Up"});
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        all = read(plumbo.pid());
-        for (const Accessible &a : all)
-            if (a.role == "spin button")
-                return a.value == 6.0 && a.states.contains("focused");
-        return false;
-    }(), 10000);
+    xdotool({ "key", "alt+" + nodes });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !find(all = read(plumbo.pid()), "check box", names[1])->states.contains("checked"), 10000);
+    xdotool({ "key", language == "de" ? "alt+r" : "alt+p", "Up", "Up" });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            all = read(plumbo.pid());
+            for (const Accessible &a : all)
+                if (a.role == "spin button")
+                    return a.value == 6.0 && a.states.contains("focused");
+            return false;
+        }(),
+        10000);
 
     // The About box by its button's letter; its links can be reached too.
-    xdotool({"key", language == "de" ? "alt+i" : "alt+a"});
+    xdotool({ "key", language == "de" ? "alt+i" : "alt+a" });
     int links = 0;
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        all = read(plumbo.pid());
-        links = 0;
-        for (const Accessible &a : all)
-            links += a.role == "label" && a.states.contains("focusable");
-        return find(all, "dialog", aboutTitle) != nullptr;
-    }(), 30000);
-    QCOMPARE(links, 3);  // the About box's two links and the tune
-    xdotool({"key", "Escape"});
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            all = read(plumbo.pid());
+            links = 0;
+            for (const Accessible &a : all)
+                links += a.role == "label" && a.states.contains("focusable");
+            return find(all, "dialog", aboutTitle) != nullptr;
+        }(),
+        30000);
+    QCOMPARE(links, 3); // the About box's two links and the tune
+    xdotool({ "key", "Escape" });
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(10000));
     QVERIFY(plumbo.ini().contains("Pipe=6") && plumbo.ini().contains("Node=false"));
 }

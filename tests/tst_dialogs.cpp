@@ -3,20 +3,20 @@
 #include "dialogs/links.h"
 #include "dialogs/qtabout.h"
 #include "dialogs/qtsettings.h"
+#include "geometry/qvsphere.h"
 #include "sim/qvgrid.h"
 #include "view/qtpipe.h"
-#include "geometry/qvsphere.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QMessageBox>
 #include <QtTest>
 
 #include <functional>
@@ -343,8 +343,9 @@ void TestDialogs::keyboardOnly()
     // Tab goes round every control once, in the order they are seen, the preview passed by. The
     // spin box has the focus in its text field.
     auto control = [&dialog](QWidget *w) {
-        while (w && w->parentWidget() && !qobject_cast<QAbstractSpinBox *>(w) && w->parentWidget() != &dialog
-               && !qobject_cast<QGroupBox *>(w->parentWidget()) && !qobject_cast<QDialogButtonBox *>(w->parentWidget()))
+        while (w && w->parentWidget() && !qobject_cast<QAbstractSpinBox *>(w)
+            && w->parentWidget() != &dialog && !qobject_cast<QGroupBox *>(w->parentWidget())
+            && !qobject_cast<QDialogButtonBox *>(w->parentWidget()))
             w = w->parentWidget();
         return w;
     };
@@ -360,19 +361,20 @@ void TestDialogs::keyboardOnly()
     for (QLabel *label : dialog.findChildren<QLabel *>())
         if (label->text().contains("Recommended tune"))
             music = label;
-    const QList<QWidget *> expected{dialog.findChild<QSpinBox *>(), checkBox(dialog, "Show nodes"),
-                                    checkBox(dialog, "Rotate model"), checkBox(dialog, "Rectangular pipes"),
-                                    music, button(dialog, "OK"), button(dialog, "About...")};
+    const QList<QWidget *> expected { dialog.findChild<QSpinBox *>(),
+        checkBox(dialog, "Show nodes"), checkBox(dialog, "Rotate model"),
+        checkBox(dialog, "Rectangular pipes"), music, button(dialog, "OK"),
+        button(dialog, "About...") };
     const int start = visits.indexOf(expected[0]);
     QVERIFY(start >= 0 && visits.size() >= start + 8);
-    QCOMPARE(visits.mid(start, 8), expected + QList<QWidget *>{expected[0]});
+    QCOMPARE(visits.mid(start, 8), expected + QList<QWidget *> { expected[0] });
 
     // The link opens with Enter: a Tab reaches its label, the next one the link in it.
     checkBox(dialog, "Rectangular pipes")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl(PLUMBO_MUSIC_URL)});
+    QCOMPARE(browser.opened, QList<QUrl> { QUrl(PLUMBO_MUSIC_URL) });
 
     // Each control by its mnemonic: Alt and the letter its text underlines, as the window system
     // hands it over (shortcuts are looked up there).
@@ -407,7 +409,7 @@ void TestDialogs::keyboardOnly()
     QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(sawAbout);
     QTRY_VERIFY(!dialog.findChild<QtAbout *>());
-    QCOMPARE(fromAbout, (QList<QUrl>{QUrl(PLUMBO_AUTHOR_URL), QUrl(PLUMBO_THESIS_URL)}));
+    QCOMPARE(fromAbout, (QList<QUrl> { QUrl(PLUMBO_AUTHOR_URL), QUrl(PLUMBO_THESIS_URL) }));
     QDesktopServices::unsetUrlHandler("https");
 }
 
@@ -419,7 +421,8 @@ void TestDialogs::buildLine_data()
     QTest::newRow("next day") << QDate(2020, 2, 17) << "Built yesterday, Sunday, 16 February 2020";
     QTest::newRow("ten days") << QDate(2020, 2, 26) << "Built on Sunday, 16 February 2020, 10 days ago";
     QTest::newRow("clock behind") << QDate(2020, 2, 13) << "Built on Sunday, 16 February 2020, -3 days ago";
-    QTest::newRow("clock a day behind") << QDate(2020, 2, 15) << "Built on Sunday, 16 February 2020, -1 days ago";
+    QTest::newRow("clock a day behind")
+        << QDate(2020, 2, 15) << "Built on Sunday, 16 February 2020, -1 days ago";
 }
 
 void TestDialogs::buildLine()

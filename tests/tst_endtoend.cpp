@@ -460,11 +460,11 @@ void TestEndToEnd::handleOfEndedHost()
 
 void TestEndToEnd::previewUnderScaling_data()
 {
-    QTest::addColumn<QStringList>("scaling");  // the toolkit's variables, as desktops set them
-    QTest::newRow("QT_SCALE_FACTOR=2") << QStringList{"QT_SCALE_FACTOR=2"};
-    QTest::newRow("QT_SCREEN_SCALE_FACTORS=1.5") << QStringList{"QT_SCREEN_SCALE_FACTORS=1.5"};
-    QTest::newRow("scaling on, by screen, factor 3")
-        << QStringList{"QT_ENABLE_HIGHDPI_SCALING=1", "QT_AUTO_SCREEN_SCALE_FACTOR=1", "QT_SCALE_FACTOR=3"};
+    QTest::addColumn<QStringList>("scaling"); // the toolkit's variables, as desktops set them
+    QTest::newRow("QT_SCALE_FACTOR=2") << QStringList { "QT_SCALE_FACTOR=2" };
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=1.5") << QStringList { "QT_SCREEN_SCALE_FACTORS=1.5" };
+    QTest::newRow("scaling on, by screen, factor 3") << QStringList { "QT_ENABLE_HIGHDPI_SCALING=1",
+        "QT_AUTO_SCREEN_SCALE_FACTOR=1", "QT_SCALE_FACTOR=3" };
 }
 
 // A pane fills with the picture in its own pixels, whatever scaling the desktop asks of the
@@ -479,14 +479,15 @@ void TestEndToEnd::previewUnderScaling()
     for (const QString &setting : scaling)
         env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    QVERIFY(plumbo.start({ "/p", QString::number(host) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(0, 0, 320, 200), 5000);
     // Pipes in every quarter of the pane, not only in the corner a larger picture would show.
     auto quartersLit = [&] {
-        for (const QRect &quarter : {QRect(0, 0, 160, 100), QRect(160, 0, 160, 100), QRect(0, 100, 160, 100),
-                                     QRect(160, 100, 160, 100)})
+        for (const QRect &quarter : { QRect(0, 0, 160, 100), QRect(160, 0, 160, 100),
+                 QRect(0, 100, 160, 100), QRect(160, 100, 160, 100) })
             if (litPixels(m_x.grab(host, quarter)) < 50)
                 return false;
         return true;
@@ -505,7 +506,7 @@ void TestEndToEnd::saverUnderScaling()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", "2");
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     const QRect screen = m_x.geometry(m_x.root());
@@ -519,13 +520,15 @@ void TestEndToEnd::saverUnderScaling()
             if ((p & 0xffffff) == 0)
                 continue;
             ++blocks;
-            mixed += shown.pixel(x + 1, y) != p || shown.pixel(x, y + 1) != p || shown.pixel(x + 1, y + 1) != p;
+            mixed += shown.pixel(x + 1, y) != p || shown.pixel(x, y + 1) != p
+                || shown.pixel(x + 1, y + 1) != p;
         }
     qInfo("%d of %d lit 2x2 blocks hold more than one colour", mixed, blocks);
     QVERIFY(mixed > blocks / 4);
     // A picture drawn to the scaled size fills the lower left quarter and leaves the rest black;
     // the pipes, wherever they start, soon light the rest.
-    const QRect quarter(0, screen.height() / 2, screen.width() / 2, screen.height() - screen.height() / 2);
+    const QRect quarter(
+        0, screen.height() / 2, screen.width() / 2, screen.height() - screen.height() / 2);
     auto litOutsideQuarter = [&] {
         const QImage now = m_x.grab(windows[0], QRect(QPoint(), screen.size()));
         int lit = 0;
@@ -535,14 +538,14 @@ void TestEndToEnd::saverUnderScaling()
         return lit;
     };
     QTRY_VERIFY_WITH_TIMEOUT(litOutsideQuarter() > 2000, 20000);
-    xdotool({"key", "a"});
+    xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
 void TestEndToEnd::waylandDisplayGone_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("socketLeft");  // the compositor's socket file still there
+    QTest::addColumn<bool>("socketLeft"); // the compositor's socket file still there
     QTest::newRow("saver, no socket") << "/s" << false;
     QTest::newRow("saver, the socket left behind") << "/s" << true;
     QTest::newRow("settings, the socket left behind") << "/c" << true;
@@ -559,7 +562,7 @@ void TestEndToEnd::waylandDisplayGone()
     if (socketLeft) {
         // A socket file nobody listens on any more.
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(runtime.filePath("wayland-0"));
         qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
@@ -574,26 +577,30 @@ void TestEndToEnd::waylandDisplayGone()
     env.remove("QT_QPA_PLATFORM");
     Plumbo plumbo;
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start({mode}));
+    QVERIFY(plumbo.start({ mode }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
     if (mode == "/c")
-        xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+        xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
 void TestEndToEnd::noDisplay_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("display");  // DISPLAY; empty: unset
+    QTest::addColumn<QString>("display"); // DISPLAY; empty: unset
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("says");
-    QTest::newRow("saver, no display") << "/s" << "" << 1 << true;
-    QTest::newRow("settings, no display") << "/c" << "" << 1 << true;
-    QTest::newRow("saver, a display no server answers") << "/s" << ":77" << 1 << true;
-    QTest::newRow("preview, no display") << "/p" << "" << 0 << false;
+    QTest::newRow("saver, no display") << "/s"
+                                       << "" << 1 << true;
+    QTest::newRow("settings, no display") << "/c"
+                                          << "" << 1 << true;
+    QTest::newRow("saver, a display no server answers") << "/s"
+                                                        << ":77" << 1 << true;
+    QTest::newRow("preview, no display") << "/p"
+                                         << "" << 0 << false;
 }
 
 // Nowhere to show a window: one line that says so, not the toolkit's abort.
@@ -604,13 +611,13 @@ void TestEndToEnd::noDisplay()
     QFETCH(int, exitCode);
     QFETCH(bool, says);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         env.remove(name);
     if (!display.isEmpty())
         env.insert("DISPLAY", display);
     Plumbo plumbo;
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start(mode == "/p" ? QStringList{"/p", "1234"} : QStringList{mode}));
+    QVERIFY(plumbo.start(mode == "/p" ? QStringList { "/p", "1234" } : QStringList { mode }));
     QVERIFY(plumbo.process().waitForFinished(10000));
     QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(plumbo.process().exitCode(), exitCode);

@@ -15,12 +15,13 @@
 
 namespace {
 
-const QStringList shipped{"de", "es", "fr", "it", "ja", "ko", "nl", "pl", "pt_BR", "ru", "tr", "zh_CN"};
+const QStringList shipped { "de", "es", "fr", "it", "ja", "ko", "nl", "pl", "pt_BR", "ru", "tr",
+    "zh_CN" };
 
 struct Message
 {
     QString context, source, comment;
-    QStringList translations;  // one, or one per plural form
+    QStringList translations; // one, or one per plural form
     bool numerus = false;
 };
 
@@ -43,13 +44,14 @@ QList<Message> messagesOf(const QString &language)
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("message"))
-            message = Message{context, {}, {}, {}, xml.attributes().value("numerus") == QLatin1String("yes")};
+            message = Message { context, {}, {}, {},
+                xml.attributes().value("numerus") == QLatin1String("yes") };
         else if (xml.name() == QLatin1String("source"))
             message.source = xml.readElementText();
         else if (xml.name() == QLatin1String("comment"))
             message.comment = xml.readElementText();
         else if (xml.name() == QLatin1String("numerusform")
-                 || (xml.name() == QLatin1String("translation") && !message.numerus))
+            || (xml.name() == QLatin1String("translation") && !message.numerus))
             message.translations << xml.readElementText();
     }
     return messages;
@@ -88,20 +90,26 @@ QString cutOrOverlapping(QWidget *dialog)
         if (w->width() < need.width() || w->height() < need.height())
             faults << QString("'%1' is %2x%3, needs %4x%5")
                           .arg(w->property("text").toString())
-                          .arg(w->width()).arg(w->height()).arg(need.width()).arg(need.height());
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(need.width())
+                          .arg(need.height());
         for (QWidget *other : widgets)
             if (other != w && other->parentWidget() == w->parentWidget() && other->isVisible()
                 && (qobject_cast<QLabel *>(other) || qobject_cast<QAbstractButton *>(other))
                 && other->geometry().intersects(w->geometry()) && w < other)
-                faults << QString("'%1' overlaps '%2'").arg(w->property("text").toString(),
-                                                           other->property("text").toString());
+                faults << QString("'%1' overlaps '%2'")
+                              .arg(w->property("text").toString(),
+                                  other->property("text").toString());
     }
     for (QGroupBox *group : dialog->findChildren<QGroupBox *>())
         if (group->width() < group->fontMetrics().horizontalAdvance(group->title()))
             faults << QString("the title '%1' is cut").arg(group->title());
     const QRect screen = dialog->screen()->availableGeometry();
-    if (dialog->frameGeometry().width() > screen.width() || dialog->frameGeometry().height() > screen.height())
-        faults << QString("the dialog, %1 wide, is wider than the screen").arg(dialog->frameGeometry().width());
+    if (dialog->frameGeometry().width() > screen.width()
+        || dialog->frameGeometry().height() > screen.height())
+        faults << QString("the dialog, %1 wide, is wider than the screen")
+                      .arg(dialog->frameGeometry().width());
     return faults.join("; ");
 }
 
@@ -115,7 +123,7 @@ class TestLanguages : public QObject
 
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName("Plumbo.scr"); }
-    void cleanup() { UiLanguage::install(QStringList{"C"}); }
+    void cleanup() { UiLanguage::install(QStringList { "C" }); }
     void chosen_data();
     void chosen();
     void everyText_data();
@@ -128,24 +136,39 @@ private slots:
 
 void TestLanguages::chosen_data()
 {
-    QTest::addColumn<QStringList>("preferred");  // the user's interface languages, as the system lists them
-    QTest::addColumn<QString>("language");  // the one installed; empty: English
-    QTest::addColumn<QString>("ok");  // the toolkit's own text on the OK button
-    QTest::newRow("C") << QStringList{"C"} << "" << "OK";
-    QTest::newRow("English, United States") << QStringList{"en-US", "en"} << "" << "OK";
-    QTest::newRow("English before German") << QStringList{"en-GB", "de-DE"} << "" << "OK";
-    QTest::newRow("German") << QStringList{"de-DE", "de"} << "de" << "OK";
-    QTest::newRow("German, Austria") << QStringList{"de-AT"} << "de" << "OK";
-    QTest::newRow("Brazilian Portuguese") << QStringList{"pt-BR"} << "pt_BR" << "OK";
-    QTest::newRow("Brazilian Portuguese, as Linux writes it") << QStringList{"pt_BR"} << "pt_BR" << "OK";
-    QTest::newRow("Portuguese of Portugal") << QStringList{"pt-PT", "pt"} << "" << "OK";
-    QTest::newRow("Spanish, Mexico") << QStringList{"es-MX"} << "es" << "Aceptar";
-    QTest::newRow("Turkish") << QStringList{"tr-TR"} << "tr" << "Tamam";
-    QTest::newRow("Simplified Chinese") << QStringList{"zh-Hans-CN", "zh-CN", "zh"} << "zh_CN" << QString::fromUtf8("确定");
-    QTest::newRow("Traditional Chinese") << QStringList{"zh-Hant-TW", "zh-TW"} << "" << "OK";
-    QTest::newRow("Korean") << QStringList{"ko-KR"} << "ko" << QString::fromUtf8("확인");
-    QTest::newRow("Swahili, then French") << QStringList{"sw-KE", "fr-FR"} << "fr" << "OK";
-    QTest::newRow("Swahili alone") << QStringList{"sw-KE"} << "" << "OK";
+    QTest::addColumn<QStringList>(
+        "preferred"); // the user's interface languages, as the system lists them
+    QTest::addColumn<QString>("language"); // the one installed; empty: English
+    QTest::addColumn<QString>("ok"); // the toolkit's own text on the OK button
+    QTest::newRow("C") << QStringList { "C" } << ""
+                       << "OK";
+    QTest::newRow("English, United States") << QStringList { "en-US", "en" } << ""
+                                            << "OK";
+    QTest::newRow("English before German") << QStringList { "en-GB", "de-DE" } << ""
+                                           << "OK";
+    QTest::newRow("German") << QStringList { "de-DE", "de" } << "de"
+                            << "OK";
+    QTest::newRow("German, Austria") << QStringList { "de-AT" } << "de"
+                                     << "OK";
+    QTest::newRow("Brazilian Portuguese") << QStringList { "pt-BR" } << "pt_BR"
+                                          << "OK";
+    QTest::newRow("Brazilian Portuguese, as Linux writes it") << QStringList { "pt_BR" } << "pt_BR"
+                                                              << "OK";
+    QTest::newRow("Portuguese of Portugal") << QStringList { "pt-PT", "pt" } << ""
+                                            << "OK";
+    QTest::newRow("Spanish, Mexico") << QStringList { "es-MX" } << "es"
+                                     << "Aceptar";
+    QTest::newRow("Turkish") << QStringList { "tr-TR" } << "tr"
+                             << "Tamam";
+    QTest::newRow("Simplified Chinese")
+        << QStringList { "zh-Hans-CN", "zh-CN", "zh" } << "zh_CN" << QString::fromUtf8("确定");
+    QTest::newRow("Traditional Chinese") << QStringList { "zh-Hant-TW", "zh-TW" } << ""
+                                         << "OK";
+    QTest::newRow("Korean") << QStringList { "ko-KR" } << "ko" << QString::fromUtf8("확인");
+    QTest::newRow("Swahili, then French") << QStringList { "sw-KE", "fr-FR" } << "fr"
+                                          << "OK";
+    QTest::newRow("Swahili alone") << QStringList { "sw-KE" } << ""
+                                   << "OK";
 }
 
 void TestLanguages::chosen()
@@ -156,12 +179,15 @@ void TestLanguages::chosen()
     QCOMPARE(UiLanguage::install(preferred), language);
     QtSettings settings;
     QtAbout about;
-    const QString settingsTitle = language.isEmpty() ? "Settings" : translationOf(language, "Settings");
+    const QString settingsTitle
+        = language.isEmpty() ? "Settings" : translationOf(language, "Settings");
     const QString aboutTitle = language.isEmpty() ? "About" : translationOf(language, "About");
     QVERIFY(!settingsTitle.isEmpty() && !aboutTitle.isEmpty());
     QCOMPARE(settings.windowTitle(), settingsTitle);
     QCOMPARE(about.windowTitle(), aboutTitle);
-    QCOMPARE(settings.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text().remove('&'), ok);
+    QCOMPARE(
+        settings.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text().remove('&'),
+        ok);
 }
 
 void TestLanguages::everyText_data()
@@ -178,24 +204,28 @@ void TestLanguages::everyText()
     QFETCH(QString, language);
     const QList<Message> messages = messagesOf(language);
     QVERIFY(messages.size() >= 20);
-    QCOMPARE(UiLanguage::install(QStringList{language}), language);
+    QCOMPARE(UiLanguage::install(QStringList { language }), language);
     for (const Message &m : messages) {
-        QVERIFY2(!m.translations.isEmpty() && !m.translations.contains(QString()), qPrintable(m.source));
-        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8(), comment = m.comment.toUtf8();
+        QVERIFY2(
+            !m.translations.isEmpty() && !m.translations.contains(QString()), qPrintable(m.source));
+        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8(),
+                         comment = m.comment.toUtf8();
         if (m.numerus) {
             // One of the plural forms, with the number in it.
-            const QString shown = QCoreApplication::translate(context, source, comment.isEmpty() ? nullptr : comment.constData(), 7);
+            const QString shown = QCoreApplication::translate(
+                context, source, comment.isEmpty() ? nullptr : comment.constData(), 7);
             bool oneOfThem = false;
             for (QString form : m.translations)
                 oneOfThem |= form.replace("%n", "7") == shown;
             QVERIFY2(oneOfThem, qPrintable(m.source + " shows " + shown));
         } else {
-            QCOMPARE(QCoreApplication::translate(context, source, comment.isEmpty() ? nullptr : comment.constData()),
-                     m.translations.first());
+            QCOMPARE(QCoreApplication::translate(
+                         context, source, comment.isEmpty() ? nullptr : comment.constData()),
+                m.translations.first());
         }
         // Placeholders and the music's notes are kept.
-        for (const QString &kept : {QString("%1"), QString("%2"), QString("%3"), QString("%n"), QString::fromUtf8("♩ ♪"),
-                                    QString::fromUtf8("♫ ♬")})
+        for (const QString &kept : { QString("%1"), QString("%2"), QString("%3"), QString("%n"),
+                 QString::fromUtf8("♩ ♪"), QString::fromUtf8("♫ ♬") })
             if (m.source.contains(kept))
                 for (const QString &form : m.translations)
                     QVERIFY2(form.contains(kept), qPrintable(m.source + " -> " + form));
@@ -210,7 +240,8 @@ void TestLanguages::everyText()
             letters << mnemonic(button->text());
     QCOMPARE(letters.size(), 5);
     for (QChar letter : letters)
-        QVERIFY2(letters.count(letter) == 1, qPrintable(QString("Alt+%1 is taken twice").arg(letter)));
+        QVERIFY2(
+            letters.count(letter) == 1, qPrintable(QString("Alt+%1 is taken twice").arg(letter)));
 }
 
 void TestLanguages::fits_data()
@@ -225,14 +256,14 @@ void TestLanguages::fits_data()
 void TestLanguages::fits()
 {
     QFETCH(QString, language);
-    QCOMPARE(UiLanguage::install(QStringList{language.isEmpty() ? "C" : language}), language);
+    QCOMPARE(UiLanguage::install(QStringList { language.isEmpty() ? "C" : language }), language);
     QtSettings settings;
     settings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settings));
     QString faults = cutOrOverlapping(&settings);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
-    qInfo("%s: settings %dx%d", qPrintable(language.isEmpty() ? "English" : language), settings.width(),
-          settings.height());
+    qInfo("%s: settings %dx%d", qPrintable(language.isEmpty() ? "English" : language),
+        settings.width(), settings.height());
     QtAbout about(&settings);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -244,8 +275,10 @@ void TestLanguages::desktopEntries_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("menu entry") << "plumbo.desktop.in" << QStringList{"Name", "GenericName", "Comment", "Keywords"};
-    QTest::newRow("screen savers' entry") << "plumbo-screensaver.desktop.in" << QStringList{"Name", "Comment", "Keywords"};
+    QTest::newRow("menu entry") << "plumbo.desktop.in"
+                                << QStringList { "Name", "GenericName", "Comment", "Keywords" };
+    QTest::newRow("screen savers' entry")
+        << "plumbo-screensaver.desktop.in" << QStringList { "Name", "Comment", "Keywords" };
 }
 
 // What desktops show of Plumbo in their menus and screen saver lists, in the same languages.

@@ -96,27 +96,40 @@ void TestMode::platform_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QByteArray>("user");  // QT_QPA_PLATFORM
-    QTest::addColumn<bool>("wayland");  // a Wayland compositor answers
-    QTest::addColumn<bool>("x11");  // an X11 server answers
+    QTest::addColumn<bool>("wayland"); // a Wayland compositor answers
+    QTest::addColumn<bool>("x11"); // an X11 server answers
     QTest::addColumn<bool>("plugin");  // the toolkit's Wayland plugin installed
     QTest::addColumn<QByteArray>("platform");  // what the toolkit is told; empty: nothing
     QTest::addColumn<PlatformChoice::Outcome>("outcome");
 
     const QByteArray none;
     const auto runs = PlatformChoice::Runs;
-    QTest::newRow("saver, Wayland with X11 beside") << Mode::Saver << none << true << true << true << QByteArray("wayland;xcb") << runs;
-    QTest::newRow("settings, Wayland alone") << Mode::Settings << none << true << false << true << QByteArray("wayland") << runs;
-    QTest::newRow("saver, no Wayland plugin") << Mode::Saver << none << true << true << false << QByteArray("xcb") << runs;
-    QTest::newRow("saver, a Wayland display that does not answer") << Mode::Saver << none << false << true << true << QByteArray("xcb") << runs;
-    QTest::newRow("saver, X11 alone") << Mode::Saver << none << false << true << true << QByteArray("xcb") << runs;
-    QTest::newRow("saver, no display") << Mode::Saver << none << false << false << true << none << PlatformChoice::NoDisplay;
-    QTest::newRow("settings, no display") << Mode::Settings << none << false << false << false << none << PlatformChoice::NoDisplay;
-    QTest::newRow("saver, the user's choice") << Mode::Saver << QByteArray("xcb") << true << true << true << none << runs;
-    QTest::newRow("settings, the user's choice and no display") << Mode::Settings << QByteArray("offscreen") << false << false << false << none << runs;
-    QTest::newRow("preview on a Wayland session") << Mode::Preview << none << true << true << true << QByteArray("xcb") << runs;
-    QTest::newRow("preview on X11") << Mode::Preview << none << false << true << true << QByteArray("xcb") << runs;
-    QTest::newRow("preview with no X11 display") << Mode::Preview << none << true << false << true << none << PlatformChoice::NothingToDo;
-    QTest::newRow("preview, the user's choice") << Mode::Preview << QByteArray("wayland") << true << false << true << none << runs;
+    QTest::newRow("saver, Wayland with X11 beside")
+        << Mode::Saver << none << true << true << true << QByteArray("wayland;xcb") << runs;
+    QTest::newRow("settings, Wayland alone")
+        << Mode::Settings << none << true << false << true << QByteArray("wayland") << runs;
+    QTest::newRow("saver, no Wayland plugin")
+        << Mode::Saver << none << true << true << false << QByteArray("xcb") << runs;
+    QTest::newRow("saver, a Wayland display that does not answer")
+        << Mode::Saver << none << false << true << true << QByteArray("xcb") << runs;
+    QTest::newRow("saver, X11 alone")
+        << Mode::Saver << none << false << true << true << QByteArray("xcb") << runs;
+    QTest::newRow("saver, no display")
+        << Mode::Saver << none << false << false << true << none << PlatformChoice::NoDisplay;
+    QTest::newRow("settings, no display")
+        << Mode::Settings << none << false << false << false << none << PlatformChoice::NoDisplay;
+    QTest::newRow("saver, the user's choice")
+        << Mode::Saver << QByteArray("xcb") << true << true << true << none << runs;
+    QTest::newRow("settings, the user's choice and no display")
+        << Mode::Settings << QByteArray("offscreen") << false << false << false << none << runs;
+    QTest::newRow("preview on a Wayland session")
+        << Mode::Preview << none << true << true << true << QByteArray("xcb") << runs;
+    QTest::newRow("preview on X11")
+        << Mode::Preview << none << false << true << true << QByteArray("xcb") << runs;
+    QTest::newRow("preview with no X11 display")
+        << Mode::Preview << none << true << false << true << none << PlatformChoice::NothingToDo;
+    QTest::newRow("preview, the user's choice")
+        << Mode::Preview << QByteArray("wayland") << true << false << true << none << runs;
 }
 
 void TestMode::platform()

@@ -46,7 +46,7 @@ private slots:
 private:
     // A process of the ordinary user, in their home, with the session's display or the one given.
     void asUser(QProcess &process, const QString &command, const QStringList &arguments,
-                const QString &display = QString());
+        const QString &display = QString());
     // A shell command line run by the user in a D-Bus session of its own.
     void inSession(QProcess &process, const QString &script, const QString &display = QString());
 
@@ -67,11 +67,11 @@ void TestPackage::cleanup()
     for (qint64 pid : plumbos())
         kill(pid_t(pid), SIGKILL);
     QProcess::execute("pkill", {"-KILL", "-f", "mate-screensaver"});
-    QProcess::execute("pkill", {"-KILL", "-f", "xfce4-screensaver"});
+    QProcess::execute("pkill", { "-KILL", "-f", "xfce4-screensaver" });
 }
 
-void TestPackage::asUser(QProcess &process, const QString &command, const QStringList &arguments,
-                         const QString &display)
+void TestPackage::asUser(
+    QProcess &process, const QString &command, const QStringList &arguments, const QString &display)
 {
     QProcessEnvironment env;
     env.insert("HOME", m_home.path());
@@ -86,7 +86,7 @@ void TestPackage::asUser(QProcess &process, const QString &command, const QStrin
 
 void TestPackage::inSession(QProcess &process, const QString &script, const QString &display)
 {
-    asUser(process, "dbus-run-session", {"--", "sh", "-c", script}, display);
+    asUser(process, "dbus-run-session", { "--", "sh", "-c", script }, display);
 }
 
 void TestPackage::settingsInUsersOwnFolder()
@@ -239,9 +239,10 @@ void TestPackage::mateLocksAndPauses()
 // settings live in xfconf, whose daemon the session's D-Bus starts.
 static QString xfceChoice(const QString &theme, bool lock)
 {
-    return QString("xfconf-query -c xfce4-screensaver -p /saver/mode -n -t int -s 2"
-                   " && xfconf-query -c xfce4-screensaver -p /saver/themes/list -n -a -t string -s %1"
-                   " && xfconf-query -c xfce4-screensaver -p /lock/enabled -n -t bool -s %2")
+    return QString(
+        "xfconf-query -c xfce4-screensaver -p /saver/mode -n -t int -s 2"
+        " && xfconf-query -c xfce4-screensaver -p /saver/themes/list -n -a -t string -s %1"
+        " && xfconf-query -c xfce4-screensaver -p /lock/enabled -n -t bool -s %2")
         .arg(theme, lock ? "true" : "false");
 }
 
@@ -251,41 +252,48 @@ void TestPackage::xfceListsAndPreviews()
     // preferences list MATE's entries too, each desktop's Plumbo among them, MATE's first; only
     // XFCE's runs there, so the search goes on to the next "Plumbo" where there is one.
     QProcess session;
-    inSession(session, xfceChoice("screensavers-xfce-popsquares", false)
-                           + " && XDG_CURRENT_DESKTOP=XFCE exec xfce4-screensaver-preferences");
+    inSession(session,
+        xfceChoice("screensavers-xfce-popsquares", false)
+            + " && XDG_CURRENT_DESKTOP=XFCE exec xfce4-screensaver-preferences");
     QVERIFY(session.waitForStarted(10000));
     QString window;
-    QTRY_VERIFY2_WITH_TIMEOUT(!(window = [] {
-        QProcess search;
-        search.start(PLUMBO_XDOTOOL, {"search", "--onlyvisible", "--name", "Screensaver Preferences"});
-        search.waitForFinished(10000);
-        return QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-    }()).isEmpty(), session.readAll().right(2000).constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(window =
+                [] {
+                    QProcess search;
+                    search.start(PLUMBO_XDOTOOL,
+                        { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
+                    search.waitForFinished(10000);
+                    return QString::fromLatin1(search.readAllStandardOutput())
+                        .section('\n', 0, 0)
+                        .trimmed();
+                }())
+             .isEmpty(),
+        session.readAll().right(2000).constData(), 30000);
     QVERIFY(plumbos().isEmpty());
     // The theme list is the second stop of the keyboard, after the switch above it.
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "Tab", "Tab"});
-    xdotool({"type", "--delay", "150", "Plumbo"});
+    xdotool({ "windowfocus", "--sync", window });
+    xdotool({ "key", "Tab", "Tab" });
+    xdotool({ "type", "--delay", "150", "Plumbo" });
     if (QFileInfo::exists("/usr/share/applications/screensavers/plumbo.desktop"))
-        xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
+        xdotool({ "key", "Down" });
+    xdotool({ "key", "Return" });
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1
-                                 && (pane = hostOf(plumbos().first())) != 0
-                                 && x.rootGeometry(pane).width() > 100,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
+            && x.rootGeometry(pane).width() > 100,
+        30000);
     const QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
 
     // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
     // box, which would take the key otherwise.
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", window });
+    xdotool({ "key", "Escape" });
     QTest::qWait(500);
-    xdotool({"key", "alt+c"});
+    xdotool({ "key", "alt+c" });
     QVERIFY(session.waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
 }
@@ -297,19 +305,19 @@ void TestPackage::xfceActivatesOnEveryMonitor()
     QString log;
     QVERIFY2(server.start(&log), qPrintable(log));
     QVERIFY(server.addMode("DUMMY1", "800x600", {}));
-    QVERIFY(server.xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
+    QVERIFY(server.xrandr({ "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" }));
     X11Probe x(qPrintable(server.display()));
     QVERIFY(x.connected());
-    const QList<QRect> monitors{QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)};
+    const QList<QRect> monitors { QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600) };
 
     QProcess session;
-    inSession(session, xfceChoice("screensavers-xfce-plumbo", false)
-                           + " && { xfce4-screensaver & }"
-                           + " && sleep 2 && xfce4-screensaver-command --activate"
-                           + " && while [ ! -e \"$HOME/xfce-deactivate\" ]; do sleep 0.2; done"
-                           + " && xfce4-screensaver-command --deactivate && sleep 3"
-                           + " && xfce4-screensaver-command --exit",
-              server.display());
+    inSession(session,
+        xfceChoice("screensavers-xfce-plumbo", false) + " && { xfce4-screensaver & }"
+            + " && sleep 2 && xfce4-screensaver-command --activate"
+            + " && while [ ! -e \"$HOME/xfce-deactivate\" ]; do sleep 0.2; done"
+            + " && xfce4-screensaver-command --deactivate && sleep 3"
+            + " && xfce4-screensaver-command --exit",
+        server.display());
     QVERIFY(session.waitForStarted(10000));
     // One Plumbo per monitor, each in a window that covers its monitor, and pipes across each.
     QString seen;
@@ -326,9 +334,11 @@ void TestPackage::xfceActivatesOnEveryMonitor()
             lit << QString::number(litPixels(x.grab(x.root(), m)));
         seen = QString("panes %1; lit %2").arg(panes.join(", "), lit.join(", "));
         return plumbos().size() == monitors.size() && left.isEmpty()
-            && litPixels(x.grab(x.root(), monitors[0])) > 5000 && litPixels(x.grab(x.root(), monitors[1])) > 5000;
+            && litPixels(x.grab(x.root(), monitors[0])) > 5000
+            && litPixels(x.grab(x.root(), monitors[1])) > 5000;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(covered(), qPrintable(seen + "; " + session.readAll().right(2000)), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        covered(), qPrintable(seen + "; " + session.readAll().right(2000)), 30000);
 
     QVERIFY(writeIniFile(m_home.path() + "/xfce-deactivate", ""));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
@@ -339,25 +349,26 @@ void TestPackage::xfceLocksAndPauses()
 {
     // As with MATE: the unlock prompt asks for a password the test does not know.
     QProcess session;
-    inSession(session, xfceChoice("screensavers-xfce-plumbo", true)
-                           + " && { xfce4-screensaver & }"
-                           + " && sleep 2 && xfce4-screensaver-command --lock"
-                           + " && while [ ! -e \"$HOME/unlocked\" ]; do sleep 0.2; done");
+    inSession(session,
+        xfceChoice("screensavers-xfce-plumbo", true) + " && { xfce4-screensaver & }"
+            + " && sleep 2 && xfce4-screensaver-command --lock"
+            + " && while [ ! -e \"$HOME/unlocked\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
     const qint64 pid = plumbos().first();
     X11Probe x;
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
     QVERIFY(stateOf(pid) != 'T');
 
     // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
-    xdotool({"mousemove", "100", "100"});
-    xdotool({"mousemove", "300", "300"});
-    xdotool({"key", "shift"});
+    xdotool({ "mousemove", "100", "100" });
+    xdotool({ "mousemove", "300", "300" });
+    xdotool({ "key", "shift" });
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
-    xdotool({"key", "Escape"});
+    xdotool({ "key", "Escape" });
     QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 30000);
-    QCOMPARE(plumbos(), QList<qint64>{pid});
+    QCOMPARE(plumbos(), QList<qint64> { pid });
 
     QVERIFY(writeIniFile(m_home.path() + "/unlocked", ""));
     QVERIFY(session.waitForFinished(15000));

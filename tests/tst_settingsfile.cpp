@@ -123,30 +123,60 @@ void TestSettingsFile::readsAsToolkit_data()
     // The file is read as Qt 5's reader reads it, whatever the toolkit: where Qt 6's reads a key
     // otherwise, the row gives Qt 5's reading of it.
     QTest::addColumn<QVariantMap>("asQt5");
-    QTest::newRow("as written") << QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n") << QVariantMap();
-    QTest::newRow("Windows line ends") << QByteArray("[General]\r\nNode=false\r\nPipe=7\r\n") << QVariantMap();
-    QTest::newRow("no header, no last line end") << QByteArray("Node=false\nPipe=3") << QVariantMap();
-    QTest::newRow("blank space") << QByteArray("  [ General ]  \n\t Node \t=  false \t\nPipe =\t 6  \n") << QVariantMap();
+    QTest::newRow("as written") << QByteArray(
+        "[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n")
+                                << QVariantMap();
+    QTest::newRow("Windows line ends")
+        << QByteArray("[General]\r\nNode=false\r\nPipe=7\r\n") << QVariantMap();
+    QTest::newRow("no header, no last line end")
+        << QByteArray("Node=false\nPipe=3") << QVariantMap();
+    QTest::newRow("blank space") << QByteArray(
+        "  [ General ]  \n\t Node \t=  false \t\nPipe =\t 6  \n")
+                                 << QVariantMap();
     QTest::newRow("header in lower case") << QByteArray("[general]\nPipe=6\n") << QVariantMap();
     QTest::newRow("a section named General") << QByteArray("[%General]\nPipe=6\n") << QVariantMap();
-    QTest::newRow("comments") << QByteArray("; a comment\n[General]\nNode=false ; not true\n;Pipe=9\nPipe=2;x\n") << QVariantMap();
-    QTest::newRow("quotes") << QByteArray("[General]\nNode=\"false\"\nPipe=\" 5 \"\nSectionR=\"a;b=c\"\n") << QVariantMap();
-    QTest::newRow("quote over a line end") << QByteArray("[General]\nNode=\"fal\nse\"\nPipe=4\n") << QVariantMap();
-    QTest::newRow("unterminated quote") << QByteArray("[General]\nPipe=5\nNode=\"false\nSectionR=true\n") << QVariantMap();
-    QTest::newRow("escapes") << QByteArray("[General]\nNode=f\\x61lse\nPipe=\\x35\nSectionR=\\060\nRotateModel=a\\tb\n") << QVariantMap();
-    QTest::newRow("long escapes") << QByteArray("[General]\nNode=\\x0000000066alse\nPipe=\\06\\x\\q7\n") << QVariantMap();
-    QTest::newRow("continued line") << QByteArray("[General]\nNode=fa\\\nlse\nPipe=1\\\r\n2\n") << QVariantMap();
-    QTest::newRow("backslash at the end") << QByteArray("[General]\nPipe=5\nNode=false  \\") << QVariantMap();
-    QTest::newRow("lists") << QByteArray("[General]\nNode=false, true\nPipe=\"1,2\"\nSectionR=a,\n") << QVariantMap();
-    QTest::newRow("later key wins") << QByteArray("[General]\nPipe=1\nNode=true\nPipe=2\n[Other]\nPipe=3\n[General]\nNode=false\n") << QVariantMap();
-    QTest::newRow("escaped keys") << QByteArray("[General]\n%4Eode=false\n%U0050ipe=8\nSection%52=1\n") << QVariantMap();
-    QTest::newRow("keys in other case") << QByteArray("[General]\nnode=false\nPIPE=8\n") << QVariantMap();
-    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[General]\nNode=\xc3\xa9\nPipe=5\n") << QVariantMap();
-    QTest::newRow("byte-order mark, no header") << QByteArray("\xef\xbb\xbfPipe=5\nNode=false\n") << QVariantMap{{"Pipe", QVariant()}};
+    QTest::newRow("comments") << QByteArray(
+        "; a comment\n[General]\nNode=false ; not true\n;Pipe=9\nPipe=2;x\n")
+                              << QVariantMap();
+    QTest::newRow("quotes") << QByteArray(
+        "[General]\nNode=\"false\"\nPipe=\" 5 \"\nSectionR=\"a;b=c\"\n")
+                            << QVariantMap();
+    QTest::newRow("quote over a line end")
+        << QByteArray("[General]\nNode=\"fal\nse\"\nPipe=4\n") << QVariantMap();
+    QTest::newRow("unterminated quote")
+        << QByteArray("[General]\nPipe=5\nNode=\"false\nSectionR=true\n") << QVariantMap();
+    QTest::newRow("escapes") << QByteArray(
+        "[General]\nNode=f\\x61lse\nPipe=\\x35\nSectionR=\\060\nRotateModel=a\\tb\n")
+                             << QVariantMap();
+    QTest::newRow("long escapes") << QByteArray(
+        "[General]\nNode=\\x0000000066alse\nPipe=\\06\\x\\q7\n")
+                                  << QVariantMap();
+    QTest::newRow("continued line")
+        << QByteArray("[General]\nNode=fa\\\nlse\nPipe=1\\\r\n2\n") << QVariantMap();
+    QTest::newRow("backslash at the end")
+        << QByteArray("[General]\nPipe=5\nNode=false  \\") << QVariantMap();
+    QTest::newRow("lists") << QByteArray("[General]\nNode=false, true\nPipe=\"1,2\"\nSectionR=a,\n")
+                           << QVariantMap();
+    QTest::newRow("later key wins") << QByteArray(
+        "[General]\nPipe=1\nNode=true\nPipe=2\n[Other]\nPipe=3\n[General]\nNode=false\n")
+                                    << QVariantMap();
+    QTest::newRow("escaped keys") << QByteArray(
+        "[General]\n%4Eode=false\n%U0050ipe=8\nSection%52=1\n")
+                                  << QVariantMap();
+    QTest::newRow("keys in other case")
+        << QByteArray("[General]\nnode=false\nPIPE=8\n") << QVariantMap();
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xef\xbb\xbf[General]\nNode=\xc3\xa9\nPipe=5\n") << QVariantMap();
+    QTest::newRow("byte-order mark, no header")
+        << QByteArray("\xef\xbb\xbfPipe=5\nNode=false\n") << QVariantMap { { "Pipe", QVariant() } };
     QTest::newRow("typed forms") << QByteArray("[General]\nNode=@Rect(1)2 3 4)\nPipe=@Size(1 2)\n"
-                                               "SectionR=@Invalid()\nRotateModel=@@false\n") << QVariantMap();
-    QTest::newRow("typed list") << QByteArray("[General]\nNode=@String(false), @ByteArray(x)\nPipe=@@1, 2\n") << QVariantMap();
-    QTest::newRow("junk") << QByteArray("\x01=\x02\n[\nNode\n=false\n]]=[\n\"=\"Pipe=3\n") << QVariantMap();
+                                               "SectionR=@Invalid()\nRotateModel=@@false\n")
+                                 << QVariantMap();
+    QTest::newRow("typed list") << QByteArray(
+        "[General]\nNode=@String(false), @ByteArray(x)\nPipe=@@1, 2\n")
+                                << QVariantMap();
+    QTest::newRow("junk") << QByteArray("\x01=\x02\n[\nNode\n=false\n]]=[\n\"=\"Pipe=3\n")
+                          << QVariantMap();
 }
 
 void TestSettingsFile::readsAsToolkit()
@@ -160,7 +190,8 @@ void TestSettingsFile::readsAsToolkit()
     QVERIFY(!ours.holdsSerialised());
     for (const QString key : {"Node", "RotateModel", "SectionR", "Pipe"}) {
         const QVariant expected = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && asQt5.contains(key)
-            ? asQt5.value(key) : toolkit.value(key);
+            ? asQt5.value(key)
+            : toolkit.value(key);
         QCOMPARE(ours.value(key), expected);
     }
 }

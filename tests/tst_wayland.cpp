@@ -84,7 +84,7 @@ bool TestWayland::covered(qint64 pid, QString *seen)
         const int lit = litPixels(picture);
         *seen += QString("%1 %2: %3, %4; ")
                      .arg(o.key(), geometryText(o.value()), shown.join(", "),
-                          picture.isNull() ? QString("no picture") : QString("%1 lit").arg(lit));
+                         picture.isNull() ? QString("no picture") : QString("%1 lit").arg(lit));
         ok = ok && fitting == 1 && lit > 2000;
     }
     *seen += QString("%1 windows of Plumbo in all").arg(ours);
@@ -188,10 +188,11 @@ void TestWayland::startedWhenIdle()
     // The saver once: the session is idle again two seconds after the key that ends it, and a
     // second saver then would outlive the test.
     const QString once = plumbo.dir() + "/started";
-    const QString saver = QString("[ -e %1 ] || { touch %1; %2exec %3/Plumbo.scr /s >%4 2>&1; }")
-                              .arg(once, preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
-                                   plumbo.dir(), printed);
-    Unprivileged::start(idle, PLUMBO_SWAYIDLE, {"-w", "timeout", "2", saver});
+    const QString saver
+        = QString("[ -e %1 ] || { touch %1; %2exec %3/Plumbo.scr /s >%4 2>&1; }")
+              .arg(once, preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
+                  plumbo.dir(), printed);
+    Unprivileged::start(idle, PLUMBO_SWAYIDLE, { "-w", "timeout", "2", saver });
     QVERIFY(idle.waitForStarted(10000));
     auto saverPid = [&] {
         for (const Sway::View &v : m_sway->views())

@@ -2,7 +2,9 @@
 
 void HostWindow::quietPlatformWarnings() {}
 
-void HostWindow::followDisplayChanges() {}
+void HostWindow::followDisplayChanges()
+{
+}
 
 // Without the X11 library there is no asking: a display that is named is taken to be there.
 bool HostWindow::x11DisplayAnswers()

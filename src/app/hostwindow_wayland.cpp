@@ -21,7 +21,7 @@ bool HostWindow::waylandDisplayAnswers()
             return false;
         path = runtime + '/' + display;
     }
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (path.size() >= int(sizeof(address.sun_path)))
         return false;
@@ -29,7 +29,8 @@ bool HostWindow::waylandDisplayAnswers()
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    const bool answers
+        = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
     close(fd);
     return answers;
 }

@@ -52,13 +52,15 @@ public:
         // odd pixel (Wine 10: three).
         RECT caller, own;
         const HWND ownWindow = hwnd(window->winId());
-        if (!foreign(host) || !GetWindowRect(hwnd(host), &caller) || !GetWindowRect(ownWindow, &own))
+        if (!foreign(host) || !GetWindowRect(hwnd(host), &caller)
+            || !GetWindowRect(ownWindow, &own))
             return;
         const LONG width = own.right - own.left, height = own.bottom - own.top;
         const LONG left = caller.left + ((caller.right - caller.left) - width) / 2;
         const LONG top = caller.top + ((caller.bottom - caller.top) - height) / 2;
         if (left != own.left || top != own.top)
-            SetWindowPos(ownWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(
+                ownWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void showOwned(QWidget *window, quintptr host) override
@@ -116,7 +118,8 @@ private:
         HDC screen = GetDC(nullptr);
         const int depth = GetDeviceCaps(screen, BITSPIXEL);
         ReleaseDC(nullptr, screen);
-        const LPARAM primary = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        const LPARAM primary
+            = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         m_telling = true;
         SendMessageW(target, WM_DISPLAYCHANGE, 0, 0);
         SendMessageW(target, WM_DISPLAYCHANGE, WPARAM(depth), primary);

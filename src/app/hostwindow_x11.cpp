@@ -143,7 +143,9 @@ void HostWindow::quietPlatformWarnings()
 }
 
 // The toolkit follows RandR's every change itself.
-void HostWindow::followDisplayChanges() {}
+void HostWindow::followDisplayChanges()
+{
+}
 
 bool HostWindow::x11DisplayAnswers()
 {

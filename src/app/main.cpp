@@ -1,9 +1,9 @@
 #include "app/hostwindow.h"
 #include "app/mode.h"
 #include "app/platformchoice.h"
+#include "app/qtpreview.h"
 #include "app/saverwindows.h"
 #include "app/uilanguage.h"
-#include "app/qtpreview.h"
 #include "dialogs/qtsettings.h"
 
 #include <QApplication>
@@ -19,7 +19,9 @@ namespace {
 
 // Qt 6, started in a locale that is not UTF-8 (LANG unset, or "C"), switches to a UTF-8 one as it
 // should, and says so on stderr; a screen saver has no one to say it to.
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 int runPreview(QApplication &app, const QString &handle)
 {
@@ -85,7 +87,8 @@ int main(int argc, char *argv[])
         return 0;
     case PlatformChoice::NoDisplay:
         // The toolkit would abort with a page of advice; one line says what is wrong.
-        std::fputs("Plumbo: no display was found (neither an X11 nor a Wayland display answers).\n", stderr);
+        std::fputs("Plumbo: no display was found (neither an X11 nor a Wayland display answers).\n",
+            stderr);
         return 1;
     }
 

@@ -16,7 +16,7 @@ bool waylandPluginInstalled()
 #else
     const QString plugins = QLibraryInfo::location(QLibraryInfo::PluginsPath);
 #endif
-    QStringList folders{plugins + QStringLiteral("/platforms")};
+    QStringList folders { plugins + QStringLiteral("/platforms") };
     const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!own.isEmpty())
         folders << own;
@@ -32,31 +32,37 @@ bool waylandPluginInstalled()
 // window that many times larger than its host's pane; it is drawn in the host's own pixels.
 void unscaled()
 {
-    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                             "QT_DEVICE_PIXEL_RATIO", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+    for (const char *name :
+        { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+            "QT_DEVICE_PIXEL_RATIO", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
         qunsetenv(name);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
 } // namespace
 
-PlatformChoice PlatformChoice::choose(Mode mode, const QByteArray &userChoice, bool wayland, bool x11,
-                                      bool waylandPlugin)
+PlatformChoice PlatformChoice::choose(
+    Mode mode, const QByteArray &userChoice, bool wayland, bool x11, bool waylandPlugin)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(mode) Q_UNUSED(userChoice) Q_UNUSED(wayland) Q_UNUSED(x11) Q_UNUSED(waylandPlugin)
+    Q_UNUSED(mode)
+    Q_UNUSED(userChoice)
+    Q_UNUSED(wayland)
+    Q_UNUSED(x11)
+    Q_UNUSED(waylandPlugin)
     return {};
 #else
     if (!userChoice.isEmpty())
         return {};
     if (mode == Mode::Preview)
-        return x11 ? PlatformChoice{QByteArrayLiteral("xcb"), Runs} : PlatformChoice{QByteArray(), NothingToDo};
+        return x11 ? PlatformChoice { QByteArrayLiteral("xcb"), Runs }
+                   : PlatformChoice { QByteArray(), NothingToDo };
     if (wayland && waylandPlugin)
         // X11 when Wayland cannot be used after all, as the toolkit's list of choices has it.
-        return {x11 ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland"), Runs};
+        return { x11 ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland"), Runs };
     if (x11)
-        return {QByteArrayLiteral("xcb"), Runs};
-    return {QByteArray(), NoDisplay};
+        return { QByteArrayLiteral("xcb"), Runs };
+    return { QByteArray(), NoDisplay };
 #endif
 }
 
@@ -69,7 +75,8 @@ PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
     const bool asks = user.isEmpty();
     const bool wayland = asks && mode != Mode::Preview && HostWindow::waylandDisplayAnswers();
     const bool x11 = asks && HostWindow::x11DisplayAnswers();
-    const PlatformChoice choice = choose(mode, user, wayland, x11, wayland && waylandPluginInstalled());
+    const PlatformChoice choice
+        = choose(mode, user, wayland, x11, wayland && waylandPluginInstalled());
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
     return choice.outcome;

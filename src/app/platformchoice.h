@@ -11,11 +11,10 @@
 // when its server answers: a session's environment may name one that is long gone.
 struct PlatformChoice
 {
-    enum Outcome
-    {
+    enum Outcome {
         Runs,
-        NothingToDo,  // the preview without an X11 display to be embedded in: ends at once
-        NoDisplay  // nowhere to show a window: ends, saying so
+        NothingToDo, // the preview without an X11 display to be embedded in: ends at once
+        NoDisplay // nowhere to show a window: ends, saying so
     };
 
     QByteArray platform;  // for QT_QPA_PLATFORM; empty: the toolkit's own choice stands
@@ -23,8 +22,8 @@ struct PlatformChoice
 
     // From the user's own choice (QT_QPA_PLATFORM), whether the Wayland and X11 displays answer,
     // and whether the toolkit's Wayland plugin is there.
-    static PlatformChoice choose(Mode mode, const QByteArray &userChoice, bool wayland, bool x11,
-                                 bool waylandPlugin);
+    static PlatformChoice choose(
+        Mode mode, const QByteArray &userChoice, bool wayland, bool x11, bool waylandPlugin);
     // Chooses for this process, from its environment, the display servers and the installed
     // plugins, and tells the toolkit.
     static Outcome apply(Mode mode);

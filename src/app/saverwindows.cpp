@@ -109,7 +109,8 @@ bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
             QtMain *w = entry.second.data();
             if (w->windowHandle() == handle)
                 // After the platform has taken in the new state, which it does once this returns.
-                QTimer::singleShot(0, w, [w] { w->setWindowState(w->windowState() | Qt::WindowFullScreen); });
+                QTimer::singleShot(
+                    0, w, [w] { w->setWindowState(w->windowState() | Qt::WindowFullScreen); });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -15,9 +15,9 @@ const QString folder = QStringLiteral(":/translations/");
 QString catalogueFor(QString uiLanguage)
 {
     uiLanguage.replace(QLatin1Char('-'), QLatin1Char('_'));
-    QStringList candidates{uiLanguage};
+    QStringList candidates { uiLanguage };
     if (uiLanguage.contains(QLatin1Char('_')))
-        candidates << QLocale(uiLanguage).name();  // zh_Hans_CN: zh_CN
+        candidates << QLocale(uiLanguage).name(); // zh_Hans_CN: zh_CN
     candidates << uiLanguage.section(QLatin1Char('_'), 0, 0);
     for (const QString &candidate : candidates)
         if (QFile::exists(folder + QStringLiteral("plumbo_") + candidate + QStringLiteral(".qm")))

@@ -34,15 +34,15 @@ QtAbout::QtAbout(QWidget *parent)
 
     QGroupBox *group = new QGroupBox(applicationTitle(), this);
 
-    QLabel *author = linkLabel(QStringLiteral(PLUMBO_AUTHOR_URL),
-                               tr("Plumbo developers · made with Qt"), group);
+    QLabel *author = linkLabel(
+        QStringLiteral(PLUMBO_AUTHOR_URL), tr("Plumbo developers · made with Qt"), group);
     QFont bold = author->font();
     bold.setBold(true);
     author->setFont(bold);
     openLinksExternally(author);
 
-    QLabel *reading = linkLabel(QStringLiteral(PLUMBO_THESIS_URL),
-                                tr("Self-avoiding walks on a cubic lattice"), group);
+    QLabel *reading = linkLabel(
+        QStringLiteral(PLUMBO_THESIS_URL), tr("Self-avoiding walks on a cubic lattice"), group);
     openLinksExternally(reading);
 
     QFrame *line = new QFrame(this);

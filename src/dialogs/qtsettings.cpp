@@ -74,7 +74,7 @@ QtSettings::QtSettings(QWidget *parent)
 
     QLabel *music = new QLabel(QStringLiteral("<a href=\"" PLUMBO_MUSIC_URL "\">%1</a>")
                                    .arg(tr("♩ ♪ Recommended tune ♫ ♬").toHtmlEscaped()),
-                               this);
+        this);
     music->setTextFormat(Qt::RichText);
     music->setTextInteractionFlags(Qt::TextBrowserInteraction);
     music->setOpenExternalLinks(true);
@@ -147,7 +147,8 @@ QString QtSettings::buildLine(const QDate &built, const QDate &today)
 {
     const qint64 days = built.daysTo(today);
     // The date's form is the translator's too: each language writes dates its own way.
-    const QString date = QLocale().toString(built, tr("dddd, d MMMM yyyy", "date of the build, as QDate::toString writes it"));
+    const QString date = QLocale().toString(
+        built, tr("dddd, d MMMM yyyy", "date of the build, as QDate::toString writes it"));
     if (days == 0)
         return tr("Built today, %1").arg(date);
     if (days == 1)

@@ -181,8 +181,8 @@ char simpleEscape(char c)
 
 // A value: C-like escapes, quoted parts, and "a, b" making a list (true is returned, with the
 // items in list; otherwise the text is in text).
-bool unescapeValue(const QByteArray &data, int from, int to, bool utf8, QString &text,
-                   QStringList &list)
+bool unescapeValue(
+    const QByteArray &data, int from, int to, bool utf8, QString &text, QStringList &list)
 {
     const char *d = data.constData();
     bool isList = false;
@@ -461,8 +461,8 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
                 --keyEnd;
             QString value;
             QStringList items;
-            const bool isList
-                = unescapeValue(text, line.equals + 1, line.start + line.length, utf8, value, items);
+            const bool isList = unescapeValue(
+                text, line.equals + 1, line.start + line.length, utf8, value, items);
             const QVariant variant
                 = isList ? listToVariant(items, file.m_serialised) : toVariant(value, file.m_serialised);
             if (s.key().isEmpty())

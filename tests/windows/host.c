@@ -14,8 +14,8 @@
  * host.exe <Plumbo.scr> topmost  a window of this process kept on top over the primary monitor:
  *                               the saver's windows must be topmost too, and above it
  * host.exe <Plumbo.scr> covered  every monitor has one window of a running Plumbo.scr of exactly
- *                               its rectangle, and Plumbo.scr has no other window (waits up to 20 s)
- * host.exe <Plumbo.scr> displaychange [N]  once there are N monitors, says to every window what
+ *                               its rectangle, and Plumbo.scr has no other window (waits up to 20
+ * s) host.exe <Plumbo.scr> displaychange [N]  once there are N monitors, says to every window what
  *                               Windows says when a monitor is plugged in beside an unchanged
  *                               primary one: WM_DISPLAYCHANGE with the primary monitor's own mode
  * host.exe <Plumbo.scr> workarea [N]  the same with WM_SETTINGCHANGE for the work area
@@ -27,7 +27,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
-
 
 /* Top-level windows of running programs named Plumbo.scr, however they were started. */
 struct Saver
@@ -88,8 +87,8 @@ static BOOL sameRect(const RECT *a, const RECT *b)
  * was seen goes to the text. */
 static BOOL covered(char *seen, size_t size)
 {
-    struct Monitors monitors = {{{0}}, 0};
-    struct Saver saver = {{0}, {{0}}, 0};
+    struct Monitors monitors = { { { 0 } }, 0 };
+    struct Saver saver = { { 0 }, { { 0 } }, 0 };
     EnumDisplayMonitors(NULL, NULL, collectMonitor, (LPARAM)&monitors);
     EnumWindows(collectSaver, (LPARAM)&saver);
     BOOL ok = saver.count == monitors.count;
@@ -100,18 +99,17 @@ static BOOL covered(char *seen, size_t size)
         for (int w = 0; w < saver.count; ++w)
             fitting += sameRect(r, &saver.rects[w]);
         ok = ok && fitting == 1;
-        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld (%d windows)", r->right - r->left,
-                         r->bottom - r->top, r->left, r->top, fitting);
+        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld (%d windows)",
+            r->right - r->left, r->bottom - r->top, r->left, r->top, fitting);
     }
     used += snprintf(seen + used, size - used, "; Plumbo's windows:");
     for (int w = 0; w < saver.count; ++w) {
         const RECT *r = &saver.rects[w];
-        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld", r->right - r->left, r->bottom - r->top,
-                         r->left, r->top);
+        used += snprintf(seen + used, size - used, " %ldx%ld+%ld+%ld", r->right - r->left,
+            r->bottom - r->top, r->left, r->top);
     }
     return ok;
 }
-
 
 static LRESULT CALLBACK paneProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
@@ -384,7 +382,7 @@ int main(int argc, char **argv)
     if (strcmp(argv[2], "displaychange") == 0 || strcmp(argv[2], "workarea") == 0) {
         /* Windows says so once the change has been made: Wine takes RandR's news in a moment. */
         const int expected = argc > 3 ? atoi(argv[3]) : 0;
-        struct Monitors monitors = {{{0}}, 0};
+        struct Monitors monitors = { { { 0 } }, 0 };
         for (int i = 0; i < 100; ++i) {
             monitors.count = 0;
             EnumDisplayMonitors(NULL, NULL, collectMonitor, (LPARAM)&monitors);
@@ -402,16 +400,17 @@ int main(int argc, char **argv)
         DWORD_PTR ignored;
         if (strcmp(argv[2], "displaychange") == 0)
             SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, (WPARAM)depth,
-                                MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
-                                SMTO_ABORTIFHUNG, 5000, &ignored);
+                MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
+                SMTO_ABORTIFHUNG, 5000, &ignored);
         else
-            SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0, SMTO_ABORTIFHUNG, 5000,
-                                &ignored);
+            SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0,
+                SMTO_ABORTIFHUNG, 5000, &ignored);
         return 0;
     }
 
     if (strcmp(argv[2], "topmost") == 0) {
-        /* Another program's window kept on top, over the primary monitor, before the saver starts. */
+        /* Another program's window kept on top, over the primary monitor, before the saver starts.
+         */
         HWND onTop = makePane();
         SetWindowPos(onTop, HWND_TOPMOST, 100, 100, 300, 200, SWP_SHOWWINDOW);
         pump(300);
@@ -428,11 +427,12 @@ int main(int argc, char **argv)
             return 1;
         }
         pump(1000);
-        struct Saver saver = {{0}, {{0}}, 0};
+        struct Saver saver = { { 0 }, { { 0 } }, 0 };
         EnumWindows(collectSaver, (LPARAM)&saver);
         for (int w = 0; w < saver.count; ++w) {
             const LONG_PTR style = GetWindowLongPtrW(saver.windows[w], GWL_EXSTYLE);
-            printf("saver window %p: extended style %#llx\n", (void *)saver.windows[w], (unsigned long long)style);
+            printf("saver window %p: extended style %#llx\n", (void *)saver.windows[w],
+                (unsigned long long)style);
             if (!(style & WS_EX_TOPMOST)) {
                 printf("FAIL: a saver window is not topmost\n");
                 ++failures;
@@ -446,7 +446,8 @@ int main(int argc, char **argv)
             if (w == onTop)
                 onTopAt = position;
         }
-        printf("z-order: the saver's window at %d, the other program's window on top at %d\n", saverAt, onTopAt);
+        printf("z-order: the saver's window at %d, the other program's window on top at %d\n",
+            saverAt, onTopAt);
         if (saverAt < 0 || onTopAt < 0 || saverAt > onTopAt) {
             printf("FAIL: the other program's window on top stays above the saver\n");
             ++failures;

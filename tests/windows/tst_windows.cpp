@@ -25,9 +25,11 @@ void TestWindows::systemLine()
     version.dwOSVersionInfoSize = sizeof version;
     QCOMPARE(get(&version), 0L);
     const QString line = QtSettings::systemLine();
-    qInfo("Windows %lu.%lu build %lu: %s", version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber,
-          qPrintable(line));
-    const QString expected = version.dwMajorVersion == 10 && version.dwBuildNumber >= 22000 ? "Windows 11" : "Windows 10";
+    qInfo("Windows %lu.%lu build %lu: %s", version.dwMajorVersion, version.dwMinorVersion,
+        version.dwBuildNumber, qPrintable(line));
+    const QString expected = version.dwMajorVersion == 10 && version.dwBuildNumber >= 22000
+        ? "Windows 11"
+        : "Windows 10";
     QVERIFY2(line.startsWith("Running on " + expected), qPrintable(line));
 }
 
