@@ -289,12 +289,17 @@ void TestPackage::xfceListsAndPreviews()
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
 
     // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
-    // box, which would take the key otherwise.
-    xdotool({ "windowfocus", "--sync", window });
-    xdotool({ "key", "Escape" });
-    QTest::qWait(500);
-    xdotool({ "key", "alt+c" });
-    QVERIFY(session.waitForFinished(10000));
+    // box, which would take the key otherwise. The search box may open late and take the first
+    // try: the keys go again while the window stays.
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        xdotool({ "windowfocus", "--sync", window });
+        xdotool({ "key", "Escape" });
+        QTest::qWait(500);
+        xdotool({ "key", "alt+c" });
+        closed = session.waitForFinished(5000);
+    }
+    QVERIFY(closed);
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
 }
 
