@@ -51,8 +51,11 @@ proc "exit plumbo" "$one" exit "$work/Plumbo.scr" /s
 proc "exit floor" "$one" exit "$bin/bench/bare_keyquit"
 proc "memory plumbo 1 screen" "$one" memory "$work/Plumbo.scr" /s
 proc "memory floor 1 screen" "$one" memory "$bin/bench/bare_glwidget"
-proc "memory plumbo 2 screens" "$two" memory "$work/Plumbo.scr" /s
-proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
+# Two screens come from Xinerama, which Qt 6 does not read without RandR: Qt 5 only.
+if [ -z "$suffix" ]; then
+    proc "memory plumbo 2 screens" "$two" memory "$work/Plumbo.scr" /s
+    proc "memory floor 2 screens" "$two" memory "$bin/bench/bare_glwidget"
+fi
 # The same saver with no pipes: what the program costs beyond the floor without the GL driver's
 # memory for the frame's triangles and without a frame in flight.
 printf '[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
@@ -117,8 +120,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
     target "settings change (ms, 2 % of a 50 ms frame)" "$(awk '/settings_change_wall_ms/ { print $2 }' "$out")" 1
     target "peak memory, saver, 1 screen (plumbo / bare widget)" \
         "$(ratio "$(median "memory plumbo 1 screen")" "$(median "memory floor 1 screen")")" 1.2
-    target "peak memory, saver, 2 screens (plumbo / bare widget)" \
-        "$(ratio "$(median "memory plumbo 2 screens")" "$(median "memory floor 2 screens")")" 1.2
+    if [ -z "$suffix" ]; then
+        target "peak memory, saver, 2 screens (plumbo / bare widget)" \
+            "$(ratio "$(median "memory plumbo 2 screens")" "$(median "memory floor 2 screens")")" 1.2
+    fi
     for percent in 50 100; do
         target "peak memory drawing $percent % of cells (plumbo / one-draw floor)" \
             "$(ratio "$(median "drawing program $percent %")" "$(median "drawing floor $percent %")")" 1.2

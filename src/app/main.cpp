@@ -94,9 +94,11 @@ int main(int argc, char *argv[])
 
     // The icon lives in the static library, whose resources are not registered on their own.
     Q_INIT_RESOURCE(plumbo);
-    // Qt 6's Wayland client also complains of configure events it fixes itself (sway sends a full
-    // screen state of size 0 before the output is known).
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.warning=false"));
+    // A screen saver has no one to tell of Qt 6's Wayland client fixing configure events itself
+    // (sway sends a full screen state of size 0 before the output is known), nor of a window the
+    // preview's host destroyed under a frame, which the preview notices and ends.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.qpa.wayland.warning=false\nqt.qpa.backingstore.warning=false"));
     const QtMessageHandler previousHandler = qInstallMessageHandler(dropMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);

@@ -70,6 +70,10 @@ PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
 {
     if (mode == Mode::Preview)
         unscaled();
+    // Mesa's GLX says on stderr when a window goes under a frame being drawn (a preview whose host
+    // is destroyed), which the preview then notices and ends; a screen saver has no one to tell.
+    if (!qEnvironmentVariableIsSet("LIBGL_DEBUG"))
+        qputenv("LIBGL_DEBUG", "quiet");
     const QByteArray user = qgetenv("QT_QPA_PLATFORM");
     // Nothing to ask where the user has chosen, or where nothing would come of the answer.
     const bool asks = user.isEmpty();
