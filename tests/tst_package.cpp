@@ -291,15 +291,28 @@ void TestPackage::xfceListsAndPreviews()
     // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
     // box, which would take the key otherwise. The search box may open late and take the first
     // try: the keys go again while the window stays.
+    // The window is looked up anew each time: the preferences may have put up another by then.
+    // Escape alone closes them where the search box has already gone.
+    auto ended = [&session](int ms) {
+        return session.state() == QProcess::NotRunning || session.waitForFinished(ms);
+    };
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        xdotool({ "windowfocus", "--sync", window });
-        xdotool({ "key", "Escape" });
-        QTest::qWait(500);
-        xdotool({ "key", "alt+c" });
-        closed = session.waitForFinished(5000);
+        QProcess search;
+        search.start(PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
+        search.waitForFinished(10000);
+        const QStringList shown = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString &id : shown) {
+            xdotool({ "windowfocus", "--sync", id.trimmed() });
+            xdotool({ "key", "Escape" });
+            QTest::qWait(500);
+            if (ended(0))
+                break;
+            xdotool({ "key", "alt+c" });
+        }
+        closed = ended(5000);
     }
-    QVERIFY(closed);
+    QVERIFY2(closed, session.readAll().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
 }
 
