@@ -7,7 +7,10 @@ set(PLUMBO_LANGUAGES de es fr it ja ko nl pl pt_BR ru tr zh_CN)
 
 # The build machine's own tools and the toolkit's translations, for the Windows build too.
 if(CMAKE_CROSSCOMPILING)
-    find_program(PLUMBO_HOST_QMAKE NAMES qmake-qt5 qmake PATHS /usr/lib/qt5/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    # The build machine's own Qt 5 first: the Windows toolkit's qmake, on the prefix path, knows
+    # no translations.
+    find_program(PLUMBO_HOST_QMAKE NAMES qmake qmake-qt5 HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH)
+    find_program(PLUMBO_HOST_QMAKE NAMES qmake-qt5 qmake NO_CMAKE_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 else()
     get_target_property(PLUMBO_HOST_QMAKE ${PLUMBO_QT}::qmake IMPORTED_LOCATION)
 endif()
