@@ -19,8 +19,8 @@
  *                               Windows says when a monitor is plugged in beside an unchanged
  *                               primary one: WM_DISPLAYCHANGE with the primary monitor's own mode
  * host.exe <Plumbo.scr> workarea [N]  the same with WM_SETTINGCHANGE for the work area
- * host.exe <Plumbo.scr> language <title>  the settings open with that title, in the user's
- *                               language
+ * host.exe <Plumbo.scr> language <hex>    the settings open with that title, in the user's
+ *                               language (the title's UTF-8 bytes in hex)
  * Exit code 0 when everything held; the failures are printed. */
 #include <windows.h>
 #include <stdio.h>
@@ -351,19 +351,29 @@ int main(int argc, char **argv)
     }
 
     if (strcmp(argv[2], "language") == 0 && argc > 3) {
-        /* The title in the system's wide characters, as the command line gave it. */
-        int count = 0;
-        wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-        if (!wide || count < 4)
+        /* The title comes as the hex digits of its UTF-8 bytes: Wine reads a command line in the
+           Unix locale's character set, and the build roots have no locale for most languages. */
+        char utf8[512];
+        size_t n = 0;
+        for (const char *h = argv[3]; h[0] && h[1] && n + 1 < sizeof utf8; h += 2) {
+            unsigned byte = 0;
+            if (sscanf(h, "%2x", &byte) != 1)
+                return 2;
+            utf8[n++] = (char)byte;
+        }
+        utf8[n] = 0;
+        wchar_t title[256];
+        if (!MultiByteToWideChar(CP_UTF8, 0, utf8, -1, title, 256))
             return 2;
         if (!start(exe, "/c", &pi))
             return 3;
-        HWND dialog = findWindow(&pi, wide[3]);
+        HWND dialog = findWindow(&pi, title);
         if (!dialog) {
+            printf("FAIL: no window titled %s (UTF-8)\n", utf8);
             TerminateProcess(pi.hProcess, 99);
             return 1;
         }
-        printf("settings titled %ls\n", wide[3]);
+        printf("settings titled %s (UTF-8)\n", utf8);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         return ends(&pi, 10000, "settings");
     }

@@ -164,7 +164,8 @@ print(next(m.find("translation").text for m in e.parse(sys.argv[1]).iter("messag
         ko) locale=ko_KR.UTF-8 ;;
         *) locale="${language}_${language^^}.UTF-8" ;;
     esac
-    LANG="$locale" LC_ALL="$locale" wine host.exe Plumbo.scr language "$title" >"language-$language.txt" 2>&1
+    hex=$(printf '%s' "$title" | od -An -tx1 | tr -d ' \n')
+    LANG="$locale" LC_ALL="$locale" wine host.exe Plumbo.scr language "$hex" >"language-$language.txt" 2>&1
     result "the settings in $language: $title" $?
 done
 
