@@ -299,9 +299,11 @@ void TestPackage::xfceListsAndPreviews()
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
         QProcess search;
-        search.start(PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
+        search.start(
+            PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
         search.waitForFinished(10000);
-        const QStringList shown = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList shown
+            = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (const QString &id : shown) {
             xdotool({ "windowfocus", "--sync", id.trimmed() });
             xdotool({ "key", "Escape" });
