@@ -210,14 +210,18 @@ void TestLocker::moduleFollowsItsWindow()
     QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId())),
                               m_dir + "/Plumbo.scr", 10000);
     // A runtime folder of the user's own, that no one else may enter.
-    // The kernel gives the new program's environment a moment after its name: read until it is there.
+    // The kernel gives the new program's environment a moment after its name: read until it is
+    // there.
     QString used;
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        for (const QByteArray &entry : readWholeFile(QString("/proc/%1/environ").arg(module.processId())).split('\0'))
-            if (entry.startsWith("XDG_RUNTIME_DIR="))
-                used = QString::fromLocal8Bit(entry.mid(16));
-        return !used.isEmpty();
-    }(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QByteArray &entry :
+                readWholeFile(QString("/proc/%1/environ").arg(module.processId())).split('\0'))
+                if (entry.startsWith("XDG_RUNTIME_DIR="))
+                    used = QString::fromLocal8Bit(entry.mid(16));
+            return !used.isEmpty();
+        }(),
+        10000);
     const QFileInfo folder(used);
     QVERIFY2(folder.isDir() && !folder.isSymLink() && folder.ownerId() == geteuid()
                  && folder.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
