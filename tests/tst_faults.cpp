@@ -1,9 +1,18 @@
+#include "app/platformchoice.h"
 #include "plumboprocess.h"
 #include "unprivileged.h"
 
 #include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTemporaryFile>
+#include <QWindow>
 #include <QtTest>
 
+#include <cstdio>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,6 +39,7 @@ private slots:
     void twoDialogsClosedTogether();
     void previewHostGoesDuringStart_data();
     void previewHostGoesDuringStart();
+    void glQuietWhenWindowGoes();
     void displayGoesAway_data();
     void displayGoesAway();
 
@@ -165,6 +175,58 @@ void TestFaults::previewHostGoesDuringStart()
     timer.start();
     QVERIFY(plumbo.endsCleanly(5000));
     qInfo("ended %lld ms after its host", timer.elapsed());
+}
+
+// The frame a preview draws as its host is destroyed, made certain: a context turned to a window
+// that the X server no longer has, then drawn with. The system's GL says nothing of it on stderr.
+void TestFaults::glQuietWhenWindowGoes()
+{
+    const QByteArray libglDebug = qgetenv("LIBGL_DEBUG");
+    const QByteArray mesaDebug = qgetenv("MESA_DEBUG");
+    qunsetenv("LIBGL_DEBUG");
+    qunsetenv("MESA_DEBUG");
+    PlatformChoice::quietenGl();
+
+    QWindow window;
+    window.setSurfaceType(QSurface::OpenGLSurface);
+    window.resize(64, 64);
+    window.create();
+    QOffscreenSurface offscreen;
+    offscreen.create();
+    QOpenGLContext context;
+    QVERIFY(context.create());
+    QVERIFY(context.makeCurrent(&offscreen));
+    context.functions()->glClear(GL_COLOR_BUFFER_BIT);
+
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int stderrCopy = dup(STDERR_FILENO);
+    dup2(said.handle(), STDERR_FILENO);
+    // As the host takes its child windows with it: behind the toolkit's back.
+    m_x.destroyWindow(xcb_window_t(window.winId()));
+    const bool current = context.makeCurrent(&window);
+    QOpenGLFunctions *gl = context.functions();
+    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glFlush();
+    std::fflush(stderr);
+    dup2(stderrCopy, STDERR_FILENO);
+    close(stderrCopy);
+
+    for (const auto &[name, value] :
+        { std::make_pair("LIBGL_DEBUG", libglDebug), std::make_pair("MESA_DEBUG", mesaDebug) }) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    qInfo("made current on the destroyed window: %s", current ? "yes" : "no");
+    // Read afresh: the writes through the shared descriptor moved this one's position too.
+    QFile written(said.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(written.readAll()), QString());
 }
 
 void TestFaults::displayGoesAway_data()

@@ -66,14 +66,24 @@ PlatformChoice PlatformChoice::choose(
 #endif
 }
 
+void PlatformChoice::quietenGl()
+{
+    // Mesa's GLX says on stderr when a window goes under a frame being drawn (a preview whose host
+    // is destroyed), which the preview then notices and ends; a screen saver has no one to tell.
+    // Quietening that turns on Mesa's word on each call made while no context is current, as the
+    // calls of that frame are, which only its own debug setting turns off again.
+    if (qEnvironmentVariableIsSet("LIBGL_DEBUG"))
+        return;
+    qputenv("LIBGL_DEBUG", "quiet");
+    if (!qEnvironmentVariableIsSet("MESA_DEBUG"))
+        qputenv("MESA_DEBUG", "silent");
+}
+
 PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
 {
     if (mode == Mode::Preview)
         unscaled();
-    // Mesa's GLX says on stderr when a window goes under a frame being drawn (a preview whose host
-    // is destroyed), which the preview then notices and ends; a screen saver has no one to tell.
-    if (!qEnvironmentVariableIsSet("LIBGL_DEBUG"))
-        qputenv("LIBGL_DEBUG", "quiet");
+    quietenGl();
     const QByteArray user = qgetenv("QT_QPA_PLATFORM");
     // Nothing to ask where the user has chosen, or where nothing would come of the answer.
     const bool asks = user.isEmpty();

@@ -27,4 +27,6 @@ struct PlatformChoice
     // Chooses for this process, from its environment, the display servers and the installed
     // plugins, and tells the toolkit.
     static Outcome apply(Mode mode);
+    // Keeps the system's OpenGL library from speaking on stderr, unless the user has asked it to.
+    static void quietenGl();
 };
