@@ -37,6 +37,7 @@ public:
         qint64 pid;
         QRect rect;
         bool fullscreen;
+        bool focused; // the keyboard's
     };
 
     explicit Sway(Backend backend = Headless)
@@ -264,8 +265,9 @@ private:
     static void collect(const QJsonObject &node, const QString &output, QMultiMap<QString, View> &found)
     {
         if (node.contains("pid") && node["pid"].toDouble() > 0)
-            found.insert(output, View{qint64(node["pid"].toDouble()), rectOf(node["rect"].toObject()),
-                                      node["fullscreen_mode"].toInt() == 1});
+            found.insert(output,
+                View { qint64(node["pid"].toDouble()), rectOf(node["rect"].toObject()),
+                    node["fullscreen_mode"].toInt() == 1, node["focused"].toBool() });
         for (const char *kind : {"nodes", "floating_nodes"})
             for (const QJsonValue &child : node[kind].toArray())
                 collect(child.toObject(), output, found);

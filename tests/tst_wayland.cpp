@@ -166,6 +166,14 @@ void TestWayland::outputsComeAndGo()
     QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(second); }));
     QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
+    // While a window is put back to full screen sway may give the keyboard to the workspace, not
+    // to any window: a key then reaches no one (the pointer still would). The key once it is ours.
+    QVERIFY(within(10000, [&] {
+        for (const Sway::View &v : m_sway->views())
+            if (v.focused)
+                return v.pid == plumbo.pid();
+        return false;
+    }));
     QVERIFY(m_sway->key(keyA));
     QVERIFY(plumbo.endsCleanly(5000));
 }
