@@ -296,8 +296,12 @@ void TestPackage::xfceListsAndPreviews()
     auto ended = [&session](int ms) {
         return session.state() == QProcess::NotRunning || session.waitForFinished(ms);
     };
+    // A key goes to the window under the pointer where that lies in the focused one: the pointer
+    // is taken off the dialog, whose preview pane would otherwise be given the keys.
+    const QRect screen = x.geometry(x.root());
+    xdotool({ "mousemove", QString::number(screen.right()), QString::number(screen.bottom()) });
     bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
         QProcess search;
         search.start(
             PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
