@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -194,11 +193,10 @@ void TestFaults::glQuietWhenWindowGoes()
         const QByteArray said = self.readAllStandardOutput() + self.readAllStandardError();
         QVERIFY2(
             self.exitStatus() == QProcess::NormalExit && self.exitCode() == 0, said.constData());
-        qInfo("%s", said.mid(said.indexOf("made current")).left(60).constData());
+        const int at = said.indexOf("made current");
+        qInfo("%s", said.mid(at, said.indexOf('\n', at) - at).constData());
         return;
     }
-    const QByteArray libglDebug = qgetenv("LIBGL_DEBUG");
-    const QByteArray mesaDebug = qgetenv("MESA_DEBUG");
     qunsetenv("LIBGL_DEBUG");
     qunsetenv("MESA_DEBUG");
     PlatformChoice::quietenGl();
@@ -231,13 +229,6 @@ void TestFaults::glQuietWhenWindowGoes()
     dup2(stderrCopy, STDERR_FILENO);
     close(stderrCopy);
 
-    for (const auto &[name, value] :
-        { std::make_pair("LIBGL_DEBUG", libglDebug), std::make_pair("MESA_DEBUG", mesaDebug) }) {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
     qInfo("made current on the destroyed window: %s", current ? "yes" : "no");
     // Read afresh: the writes through the shared descriptor moved this one's position too.
     QFile written(said.fileName());
