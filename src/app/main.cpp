@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QTime>
 
 #include <cstdio>
@@ -17,8 +16,10 @@
 
 namespace {
 
-// Qt 6, started in a locale that is not UTF-8 (LANG unset, or "C"), switches to a UTF-8 one as it
-// should, and says so on stderr; a screen saver has no one to say it to.
+// A screen saver has no one to tell what the toolkit notices on its way: Qt 6 switching a locale
+// that is not UTF-8 to one that is, its Wayland client fixing sway's early configure events (a
+// full screen state of size 0 before the output is known), or a preview's host destroying the
+// window under a frame, which the preview notices and ends.
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
@@ -94,14 +95,8 @@ int main(int argc, char *argv[])
 
     // The icon lives in the static library, whose resources are not registered on their own.
     Q_INIT_RESOURCE(plumbo);
-    // A screen saver has no one to tell of Qt 6's Wayland client fixing configure events itself
-    // (sway sends a full screen state of size 0 before the output is known), nor of a window the
-    // preview's host destroyed under a frame, which the preview notices and ends.
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("qt.qpa.wayland.warning=false\nqt.qpa.backingstore.warning=false"));
-    const QtMessageHandler previousHandler = qInstallMessageHandler(dropMessage);
+    qInstallMessageHandler(dropMessage);
     QApplication app(argc, argv);
-    qInstallMessageHandler(previousHandler);
     app.setWindowIcon(QIcon(QStringLiteral(":/plumbo/icon.png")));
     UiLanguage::install();
 
