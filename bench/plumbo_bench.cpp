@@ -1,19 +1,21 @@
 // Frame cost of the pipe view as the lattice fills, against the rasteriser's floor (the same
 // triangles in one draw per mesh kind), and the cost of a settings change in the dialog.
-//   plumbo_bench frames [reps]      table: section occupancy program_ms floor_ms (medians, min, max)
-//   plumbo_bench settings [reps]    a new lattice in the settings dialog, in ms
-//   plumbo_bench callgrind <frames> paints that many frames from a half-full lattice
-//   plumbo_bench memory <program|floor> <percent>
+//   plumbo_bench frames [reps]      table: section occupancy program_ms floor_ms (medians, min,
+//   max) plumbo_bench settings [reps]    a new lattice in the settings dialog, in ms plumbo_bench
+//   callgrind <frames> paints that many frames from a half-full lattice plumbo_bench memory
+//   <program|floor> <percent>
 //                                   peak resident KiB while drawing 20 frames at that occupancy
 #include "dialogs/qtsettings.h"
+#include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrycylinder.h"
 #include "geometry/qvgeometrycylinderr.h"
-#include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrysphere.h"
 #include "sim/qvgrid.h"
 #include "sim/qvmaterial.h"
 #include "sim/qvpipe.h"
+#include "view/glsupport.h"
 #include "view/qtpipe.h"
+#include "view/qtpipebasic.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,7 +96,8 @@ public:
         QvGrid &g = *grid();
         const bool square = g.sectionR();
         const MeshData node = square ? QvGeometryCube().generate() : QvGeometrySphere().generate();
-        const MeshData segment = square ? QvGeometryCylinderR().generate() : QvGeometryCylinder().generate();
+        const MeshData segment
+            = square ? QvGeometryCylinderR().generate() : QvGeometryCylinder().generate();
         MeshData nodes, segments;
         for (const QSharedPointer<QvPipe> &pipe : g.pipes()) {
             const QvPipe::Path &path = pipe->path();
@@ -136,7 +139,7 @@ public:
 
 protected:
     // Frames come from paintNow alone, so nothing steps the lattice between measurements.
-    void timerEvent(QTimerEvent *) override {}
+    void timerEvent(QTimerEvent *) override { }
 
     void paintGL() override
     {
@@ -155,9 +158,9 @@ protected:
 private:
     struct Buffers
     {
-        QOpenGLBuffer vertex{QOpenGLBuffer::VertexBuffer};
-        QOpenGLBuffer normal{QOpenGLBuffer::VertexBuffer};
-        QOpenGLBuffer index{QOpenGLBuffer::IndexBuffer};
+        QOpenGLBuffer vertex { QOpenGLBuffer::VertexBuffer };
+        QOpenGLBuffer normal { QOpenGLBuffer::VertexBuffer };
+        QOpenGLBuffer index { QOpenGLBuffer::IndexBuffer };
         int count = 0;
     };
 
@@ -165,12 +168,12 @@ private:
     {
         const quint32 base = quint32(into.vertexCount());
         for (int v = 0; v < mesh.vertexCount(); ++v) {
-            const QVector3D p = m.map(QVector3D(float(mesh.positions[3 * v]), float(mesh.positions[3 * v + 1]),
-                                                float(mesh.positions[3 * v + 2])));
-            const QVector3D n = m.mapVector(QVector3D(float(mesh.normals[3 * v]), float(mesh.normals[3 * v + 1]),
-                                                      float(mesh.normals[3 * v + 2])));
-            into.positions.insert(into.positions.end(), {p.x(), p.y(), p.z()});
-            into.normals.insert(into.normals.end(), {n.x(), n.y(), n.z()});
+            const QVector3D p = m.map(QVector3D(float(mesh.positions[3 * v]),
+                float(mesh.positions[3 * v + 1]), float(mesh.positions[3 * v + 2])));
+            const QVector3D n = m.mapVector(QVector3D(float(mesh.normals[3 * v]),
+                float(mesh.normals[3 * v + 1]), float(mesh.normals[3 * v + 2])));
+            into.positions.insert(into.positions.end(), { p.x(), p.y(), p.z() });
+            into.normals.insert(into.normals.end(), { n.x(), n.y(), n.z() });
         }
         for (quint32 i : mesh.indices)
             into.indices.push_back(base + i);
@@ -178,7 +181,7 @@ private:
 
     static void upload(Buffers &b, const MeshData &data)
     {
-        for (auto *buffer : {&b.vertex, &b.normal, &b.index})
+        for (auto *buffer : { &b.vertex, &b.normal, &b.index })
             if (!buffer->isCreated())
                 buffer->create();
         b.vertex.bind();
@@ -225,12 +228,12 @@ struct Stats
 Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
+    return { v[v.size() / 2], v.front(), v.back() };
 }
 
 // Prepares the state just before the measured frame: that frame's step brings the lattice to
 // `cells` occupied (a fresh 11-pipe lattice for the first frame of a run).
-void prepare(BenchView &view, int cells)
+template <class View> void prepare(View &view, int cells)
 {
     if (cells == 0) {
         view.setPipe(11);
@@ -251,14 +254,15 @@ int frames(int reps)
     while (!view.grid())
         QCoreApplication::processEvents();
 
-    std::printf("section occupancy cells program_ms program_min program_max floor_ms floor_min floor_max ratio\n");
-    for (bool square : {false, true}) {
+    std::printf("section occupancy cells program_ms program_min program_max floor_ms floor_min "
+                "floor_max ratio\n");
+    for (bool square : { false, true }) {
         view.setSectionR(square);
-        for (int percent : {0, 25, 50, 100}) {
+        for (int percent : { 0, 25, 50, 100 }) {
             const int cells = percent == 0 ? 0 : 1331 * percent / 100;
             std::vector<double> program, floor;
             for (int r = 0; r < reps; ++r) {
-                for (bool useFloor : {false, true}) {
+                for (bool useFloor : { false, true }) {
                     prepare(view, cells);
                     if (useFloor) {
                         // The floor draws what the program's frame draws: its step taken.
@@ -276,9 +280,9 @@ int frames(int reps)
                 }
             }
             const Stats p = stats(program), f = stats(floor);
-            std::printf("%s %d %d %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", square ? "rectangular" : "round",
-                        percent, cells == 0 ? 11 : cells, p.median, p.min, p.max, f.median, f.min, f.max,
-                        p.median / f.median);
+            std::printf("%s %d %d %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n",
+                square ? "rectangular" : "round", percent, cells == 0 ? 11 : cells, p.median, p.min,
+                p.max, f.median, f.min, f.max, p.median / f.median);
             std::fflush(stdout);
         }
     }
@@ -303,7 +307,7 @@ int settings(int reps)
     }
     const Stats w = stats(wall), c = stats(cpu);
     std::printf("settings_change_wall_ms %.3f %.3f %.3f\nsettings_change_cpu_ms %.3f %.3f %.3f\n",
-                w.median, w.min, w.max, c.median, c.min, c.max);
+        w.median, w.min, w.max, c.median, c.min, c.max);
     return 0;
 }
 
@@ -363,6 +367,61 @@ int memory(bool useFloor, int percent)
     return 0;
 }
 
+// The basic view, drawing a frame when asked and only then.
+class BasicBenchView : public QtPipeBasic
+{
+public:
+    // One frame: drawn, shown, then the GL finished.
+    void paintNow()
+    {
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(this, &update);
+        withContext([] { glFinish(); });
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override { }
+};
+
+// CPU ms of a frame of a full lattice (every cell of one pipe) on either way of drawing, for the
+// sections in turn: "section median min max".
+template <class View> void fullLattice(View &view, int reps)
+{
+    for (bool square : { false, true }) {
+        view.setSectionR(square);
+        std::vector<double> times;
+        for (int r = 0; r < reps; ++r) {
+            prepare(view, 1331);
+            QCoreApplication::processEvents();
+            const double t0 = cpuMs();
+            view.paintNow();
+            times.push_back(cpuMs() - t0);
+        }
+        const Stats t = stats(times);
+        std::printf(
+            "%s %.2f %.2f %.2f\n", square ? "rectangular" : "round", t.median, t.min, t.max);
+        std::fflush(stdout);
+    }
+}
+
+int path(const QString &which, int reps)
+{
+    GlSupport::probe();
+    if (which == "basic") {
+        BasicBenchView view;
+        view.resize(1280, 720);
+        view.show();
+        while (!view.grid())
+            QCoreApplication::processEvents();
+        fullLattice(view, reps);
+        return 0;
+    }
+    BenchView view;
+    showReady(view);
+    fullLattice(view, reps);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -375,6 +434,8 @@ int main(int argc, char *argv[])
         return settings(n);
     if (mode == "callgrind")
         return callgrind(n);
+    if (mode == "full" || mode == "basic")
+        return path(mode, n);
     if (mode == "memory")
         return memory(args.value(2) == "floor", args.value(3, "50").toInt());
     return frames(n);

@@ -48,8 +48,7 @@ QPushButton *button(QWidget &dialog, const QString &text)
 
 // While it lives, acts on the first modal window of the given class once that is open, polling
 // for at most 10 s; the poll ends either way, so a box that never comes cannot hang the test.
-template<class Box>
-class WhenModalOpens
+template <class Box> class WhenModalOpens
 {
 public:
     explicit WhenModalOpens(std::function<void(Box *)> act)
@@ -105,8 +104,7 @@ void TestDialogs::defaults()
     QCoreApplication::setApplicationName("Plumbo.scr");
     auto dialog = std::make_unique<QtSettings>();
     QCOMPARE(dialog->windowTitle(), QString("Settings"));
-    QCOMPARE(dialog->windowFlags() & ~Qt::Dialog,
-             Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    QCOMPARE(dialog->windowFlags() & ~Qt::Dialog, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     QCOMPARE(dialog->findChild<QGroupBox *>()->title(), QString(" Plumbo "));
     QCOMPARE(dialog->findChild<QSpinBox *>()->value(), 4);
     QCOMPARE(dialog->findChild<QSpinBox *>()->minimum(), 1);
@@ -123,21 +121,24 @@ void TestDialogs::defaults()
             pipeLabel = label;
     QVERIFY(pipeLabel);
     QCOMPARE(pipeLabel->buddy(), dialog->findChild<QSpinBox *>());
-    QCOMPARE(dialog->preview()->accessibleName(), QString("Preview"));
-    QVERIFY(!dialog->preview()->accessibleDescription().isEmpty());
+    QCOMPARE(dialog->previewWidget()->accessibleName(), QString("Preview"));
+    QVERIFY(!dialog->previewWidget()->accessibleDescription().isEmpty());
 
     bool musicFound = false;
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (label->text().contains(QStringLiteral("\u2669 \u266a Recommended tune \u266b \u266c"))) {
-            musicFound = label->openExternalLinks() && label->text().startsWith("<a href=\"https://");
+        if (label->text().contains(
+                QStringLiteral("\u2669 \u266a Recommended tune \u266b \u266c"))) {
+            musicFound
+                = label->openExternalLinks() && label->text().startsWith("<a href=\"https://");
         }
     }
     QVERIFY(musicFound);
 
     dialog.reset();
     const QMap<QString, QString> written = iniKeys(iniPath());
-    QCOMPARE(written, (QMap<QString, QString>{{"Node", "true"}, {"Pipe", "4"},
-                                               {"RotateModel", "true"}, {"SectionR", "false"}}));
+    QCOMPARE(written,
+        (QMap<QString, QString> { { "Node", "true" }, { "Pipe", "4" }, { "RotateModel", "true" },
+            { "SectionR", "false" } }));
 }
 
 void TestDialogs::controlsActOnPreview()
@@ -145,7 +146,7 @@ void TestDialogs::controlsActOnPreview()
     QtSettings dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QtPipe *preview = dialog.preview();
+    PipeView *preview = dialog.preview();
     QTRY_VERIFY(preview->grid());
     QvGrid *grid = preview->grid();
 
@@ -178,7 +179,8 @@ void TestDialogs::controlsActOnPreview()
 
 void TestDialogs::countOutsideSpinRange()
 {
-    QVERIFY(writeIniFile(iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=11\n"));
+    QVERIFY(writeIniFile(
+        iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=11\n"));
     {
         QtSettings dialog;
         dialog.show();
@@ -191,7 +193,8 @@ void TestDialogs::countOutsideSpinRange()
     }
     QCOMPARE(iniKeys(iniPath()).value("Pipe"), QString("11"));
 
-    QVERIFY(writeIniFile(iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=0\n"));
+    QVERIFY(writeIniFile(
+        iniPath(), "[General]\nNode=true\nRotateModel=true\nSectionR=false\nPipe=0\n"));
     {
         QtSettings dialog;
         QCOMPARE(dialog.findChild<QSpinBox *>()->value(), 1);
@@ -233,8 +236,9 @@ void TestDialogs::closing()
     });
     dialog.reset();
     QVERIFY2(!boxShown, "a successful save shows no message");
-    QCOMPARE(iniKeys(iniPath()), (QMap<QString, QString>{{"Node", "true"}, {"Pipe", "8"},
-                                                 {"RotateModel", "true"}, {"SectionR", "true"}}));
+    QCOMPARE(iniKeys(iniPath()),
+        (QMap<QString, QString> { { "Node", "true" }, { "Pipe", "8" }, { "RotateModel", "true" },
+            { "SectionR", "true" } }));
 }
 
 void TestDialogs::saveFailureShown()
@@ -252,9 +256,10 @@ void TestDialogs::saveFailureShown()
     dialog.reset();
     QVERIFY(QDir().rmdir(iniPath()));
     QCOMPARE(title, QString("Plumbo"));
-    QCOMPARE(text, "Your settings could not be saved in " + iniPath()
-                       + ":\nit is not a regular file.\n\n"
-                         "Move tst_dialogs to a folder you can write to, then choose your settings again.");
+    QCOMPARE(text,
+        "Your settings could not be saved in " + iniPath()
+            + ":\nit is not a regular file.\n\n"
+              "Move tst_dialogs to a folder you can write to, then choose your settings again.");
 }
 
 void TestDialogs::aboutBox_data()
@@ -307,8 +312,9 @@ void TestDialogs::aboutContents()
     QVERIFY(labels[0]->font().bold() && labels[0]->openExternalLinks());
     QVERIFY(!labels[1]->font().bold() && labels[1]->openExternalLinks());
     QCOMPARE(labels[0]->textInteractionFlags(), Qt::TextBrowserInteraction);
-    QCOMPARE(labels[2]->text(), QString("\"Wishing, hoping, and dreaming without an action plan - is "
-                                        "nothing more than a pipe dream!\""));
+    QCOMPARE(labels[2]->text(),
+        QString("\"Wishing, hoping, and dreaming without an action plan - is "
+                "nothing more than a pipe dream!\""));
     QCOMPARE(labels[3]->text(), QString("(Anonymous)"));
     QVERIFY(labels[2]->font().italic() && labels[3]->font().italic());
     bool separator = false;
@@ -337,7 +343,7 @@ void TestDialogs::keyboardOnly()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QtPipe *preview = dialog.preview();
+    PipeView *preview = dialog.preview();
     QTRY_VERIFY(preview->grid());
 
     // Tab goes round every control once, in the order they are seen, the preview passed by. The
@@ -419,8 +425,10 @@ void TestDialogs::buildLine_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("same day") << QDate(2020, 2, 16) << "Built today, Sunday, 16 February 2020";
     QTest::newRow("next day") << QDate(2020, 2, 17) << "Built yesterday, Sunday, 16 February 2020";
-    QTest::newRow("ten days") << QDate(2020, 2, 26) << "Built on Sunday, 16 February 2020, 10 days ago";
-    QTest::newRow("clock behind") << QDate(2020, 2, 13) << "Built on Sunday, 16 February 2020, -3 days ago";
+    QTest::newRow("ten days") << QDate(2020, 2, 26)
+                              << "Built on Sunday, 16 February 2020, 10 days ago";
+    QTest::newRow("clock behind") << QDate(2020, 2, 13)
+                                  << "Built on Sunday, 16 February 2020, -3 days ago";
     QTest::newRow("clock a day behind")
         << QDate(2020, 2, 15) << "Built on Sunday, 16 February 2020, -1 days ago";
 }
@@ -463,20 +471,24 @@ void TestDialogs::systemLine()
             name = line.mid(12).remove('"');
     QVERIFY(!name.isEmpty());
     const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    QCOMPARE(QtSettings::systemLine(), QString("Running on %1 using %2 threads.").arg(name).arg(processors));
+    QCOMPARE(QtSettings::systemLine(),
+        QString("Running on %1 using %2 threads.").arg(name).arg(processors));
 }
 
 void TestDialogs::buildDate()
 {
     // The date of this build, in the compiler's form ("Feb  6 2020"), refreshed by every build.
     const QString text = QtSettings::buildDateText();
-    QVERIFY2(QRegularExpression("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}$")
-                 .match(text).hasMatch(), qPrintable(text));
+    QVERIFY2(QRegularExpression(
+                 "^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}$")
+                 .match(text)
+                 .hasMatch(),
+        qPrintable(text));
     const QDate built = QtSettings::parseBuildDate(text);
     QVERIFY(built.isValid());
     // Built today, or yesterday when the build ran over midnight.
     QVERIFY2(built.daysTo(QDate::currentDate()) >= 0 && built.daysTo(QDate::currentDate()) <= 1,
-             qPrintable(text));
+        qPrintable(text));
 }
 
 QTEST_MAIN(TestDialogs)

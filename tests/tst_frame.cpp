@@ -3,16 +3,20 @@
 
 #include "sim/qvmaterial.h"
 #include "view/qtpipe.h"
+#include "view/qtpipebasic.h"
 
 #include <QApplication>
 #include <QColor>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 struct Piece
 {
     QVector3D start;
-    QVector3D direction;  // zero for a node
+    QVector3D direction; // zero for a node
 };
 
 // Whether a polygon from feedback belongs to the node at `centre` (within its half extent,
@@ -20,7 +24,7 @@ struct Piece
 bool onNode(const QVector3D &v, const QVector3D &centre, bool square)
 {
     const QVector3D d = v - centre;
-    const float half = 0.125f + 1e-3f;  // node scale 0.25, mesh extent 1
+    const float half = 0.125f + 1e-3f; // node scale 0.25, mesh extent 1
     return square ? qAbs(d.x()) <= half && qAbs(d.y()) <= half && qAbs(d.z()) <= half
                   : d.length() <= half;
 }
@@ -51,6 +55,8 @@ private slots:
     void firstFrameAndEmptyLattice();
     void renderedFrame_data();
     void renderedFrame();
+    void basicFrameEqualsFull_data();
+    void basicFrameEqualsFull();
 
 private:
     GlFixture m_gl;
@@ -69,7 +75,7 @@ QVector<float> appliedRow(int colour)
     QvMaterial().apply(colour);
     QVector<float> row;
     GLfloat v[4];
-    for (GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
+    for (GLenum what : { GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR }) {
         glGetMaterialfv(GL_FRONT, what, v);
         row << v[0] << v[1] << v[2] << v[3];
     }
@@ -82,25 +88,32 @@ QVector<float> appliedRow(int colour)
 void TestFrame::material_data()
 {
     QTest::addColumn<int>("colour");
-    QTest::addColumn<QVector<float>>("row");  // ambient, diffuse, specular RGBA, shininess
+    QTest::addColumn<QVector<float>>("row"); // ambient, diffuse, specular RGBA, shininess
     // Rows as the palette documents them, a few of each kind.
-    const QVector<float> brass{0.329412f, 0.223529f, 0.027451f, 1, 0.780392f, 0.568627f, 0.113725f, 1,
-                               0.992157f, 0.941176f, 0.807843f, 1, 27.8974f};
-    const QVector<float> sapphire{0.01175f, 0.01175f, 0.1745f, 0.55f, 0.04136f, 0.04136f, 0.61424f, 0.55f,
-                                  0.626959f, 0.626959f, 0.727811f, 0.55f, 76.8f};
+    const QVector<float> brass { 0.329412f, 0.223529f, 0.027451f, 1, 0.780392f, 0.568627f,
+        0.113725f, 1, 0.992157f, 0.941176f, 0.807843f, 1, 27.8974f };
+    const QVector<float> sapphire { 0.01175f, 0.01175f, 0.1745f, 0.55f, 0.04136f, 0.04136f,
+        0.61424f, 0.55f, 0.626959f, 0.626959f, 0.727811f, 0.55f, 76.8f };
     QTest::newRow("0 brass") << 0 << brass;
-    QTest::newRow("10 polished silver") << 10 << QVector<float>{0.23125f, 0.23125f, 0.23125f, 1, 0.2775f, 0.2775f, 0.2775f, 1,
-                                                                0.773911f, 0.773911f, 0.773911f, 1, 89.6f};
-    QTest::newRow("14 pearl") << 14 << QVector<float>{0.25f, 0.20725f, 0.20725f, 0.922f, 1, 0.829f, 0.829f, 0.922f,
-                                                      0.296648f, 0.296648f, 0.296648f, 0.922f, 11.264f};
-    QTest::newRow("18 cyan plastic") << 18 << QVector<float>{0, 0.1f, 0.06f, 1, 0, 0.5098039f, 0.5098039f, 1,
-                                                             0.5f, 0.5f, 0.5f, 1, 32};
-    QTest::newRow("23 black rubber") << 23 << QVector<float>{0.02f, 0.02f, 0.02f, 1, 0.01f, 0.01f, 0.01f, 1,
-                                                             0.4f, 0.4f, 0.4f, 1, 10};
-    QTest::newRow("28 yellow rubber") << 28 << QVector<float>{0.05f, 0.05f, 0, 1, 0.5f, 0.5f, 0.4f, 1,
-                                                              0.7f, 0.7f, 0.04f, 1, 10};
+    QTest::newRow("10 polished silver")
+        << 10
+        << QVector<float> { 0.23125f, 0.23125f, 0.23125f, 1, 0.2775f, 0.2775f, 0.2775f, 1,
+               0.773911f, 0.773911f, 0.773911f, 1, 89.6f };
+    QTest::newRow("14 pearl") << 14
+                              << QVector<float> { 0.25f, 0.20725f, 0.20725f, 0.922f, 1, 0.829f,
+                                     0.829f, 0.922f, 0.296648f, 0.296648f, 0.296648f, 0.922f,
+                                     11.264f };
+    QTest::newRow("18 cyan plastic") << 18
+                                     << QVector<float> { 0, 0.1f, 0.06f, 1, 0, 0.5098039f,
+                                            0.5098039f, 1, 0.5f, 0.5f, 0.5f, 1, 32 };
+    QTest::newRow("23 black rubber") << 23
+                                     << QVector<float> { 0.02f, 0.02f, 0.02f, 1, 0.01f, 0.01f,
+                                            0.01f, 1, 0.4f, 0.4f, 0.4f, 1, 10 };
+    QTest::newRow("28 yellow rubber")
+        << 28
+        << QVector<float> { 0.05f, 0.05f, 0, 1, 0.5f, 0.5f, 0.4f, 1, 0.7f, 0.7f, 0.04f, 1, 10 };
     QTest::newRow("29 sapphire") << 29 << sapphire;
-    for (int c : {30, 1000, -1, std::numeric_limits<int>::min()})
+    for (int c : { 30, 1000, -1, std::numeric_limits<int>::min() })
         QTest::addRow("%d is sapphire", c) << c << sapphire;
 }
 
@@ -109,12 +122,13 @@ void TestFrame::material()
     QFETCH(int, colour);
     QFETCH(QVector<float>, row);
     // Something else on the back faces first: apply sets the front alone.
-    const GLfloat back[] = {0.9f, 0.8f, 0.7f, 0.6f};
+    const GLfloat back[] = { 0.9f, 0.8f, 0.7f, 0.6f };
     glMaterialfv(GL_BACK, GL_AMBIENT, back);
     QCOMPARE(appliedRow(colour), row);
     GLfloat v[4];
     glGetMaterialfv(GL_BACK, GL_AMBIENT, v);
-    QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0.9f, 0.8f, 0.7f, 0.6f}));
+    QCOMPARE(
+        (QVector<float> { v[0], v[1], v[2], v[3] }), (QVector<float> { 0.9f, 0.8f, 0.7f, 0.6f }));
 }
 
 void TestFrame::paletteRules()
@@ -123,7 +137,7 @@ void TestFrame::paletteRules()
     for (int c = 0; c < 30; ++c)
         rows << appliedRow(c);
     // Alphas by kind: metals, plastics and rubbers opaque; each stone its own; sapphire 0.55.
-    const float stones[] = {0.55f, 0.95f, 0.82f, 0.922f, 0.55f, 0.8f};
+    const float stones[] = { 0.55f, 0.95f, 0.82f, 0.922f, 0.55f, 0.8f };
     for (int c = 0; c < 30; ++c) {
         const QVector<float> &row = rows[c];
         const float alpha = c >= 11 && c <= 16 ? stones[c - 11] : c == 29 ? 0.55f : 1.0f;
@@ -134,11 +148,12 @@ void TestFrame::paletteRules()
             QVERIFY2(row[i] >= 0 && row[i] <= 1, qPrintable(QString("row %1").arg(c)));
         QVERIFY(row[12] > 0 && row[12] <= 128);
         if (c >= 17 && c <= 22)
-            QCOMPARE(row[12], 32.0f);  // plastics
+            QCOMPARE(row[12], 32.0f); // plastics
         if (c >= 23 && c <= 28)
-            QCOMPARE(row[12], 10.0f);  // rubbers
+            QCOMPARE(row[12], 10.0f); // rubbers
         for (int other = 0; other < c; ++other)
-            QVERIFY2(rows[other] != row, qPrintable(QString("rows %1 and %2 are the same").arg(other).arg(c)));
+            QVERIFY2(rows[other] != row,
+                qPrintable(QString("rows %1 and %2 are the same").arg(other).arg(c)));
     }
     // Sapphire is ruby with red and blue exchanged in every colour.
     for (int colour = 0; colour < 3; ++colour) {
@@ -163,8 +178,8 @@ void TestFrame::examplePath()
     grid.initialize();
     QvPipe &pipe = *grid.pipes().front();
     // (0,0,0) -> (1,0,0) -> (1,1,0) -> (1,1,1), then boxed in so the frame adds nothing.
-    forcePath(grid, pipe, {cellNumber(0, 0, 0), cellNumber(1, 0, 0), cellNumber(1, 1, 0),
-                           cellNumber(1, 1, 1)});
+    forcePath(grid, pipe,
+        { cellNumber(0, 0, 0), cellNumber(1, 0, 0), cellNumber(1, 1, 0), cellNumber(1, 1, 1) });
     if (QTest::currentTestFailed())
         return;
     for (int n : QvPipe::candidates(grid, 1, 1, 1))
@@ -174,10 +189,10 @@ void TestFrame::examplePath()
     // The frame drew the stuck pipe, then reset the run because nothing moved.
     QVERIFY(pipe.path().empty());
 
-    const QVector3D nodes[] = {{-5, -5, -5}, {-4, -5, -5}, {-4, -4, -5}, {-4, -4, -4}};
-    const Piece segments[] = {{{-5, -5, -5}, {1, 0, 0}},   // 90 about y
-                              {{-4, -5, -5}, {0, 1, 0}},   // -90 about x
-                              {{-4, -4, -5}, {0, 0, 1}}};  // unrotated
+    const QVector3D nodes[] = { { -5, -5, -5 }, { -4, -5, -5 }, { -4, -4, -5 }, { -4, -4, -4 } };
+    const Piece segments[] = { { { -5, -5, -5 }, { 1, 0, 0 } }, // 90 about y
+        { { -4, -5, -5 }, { 0, 1, 0 } }, // -90 about x
+        { { -4, -4, -5 }, { 0, 0, 1 } } }; // unrotated
     QVERIFY(!vertices.empty());
     for (const QVector3D &v : vertices) {
         bool explained = false;
@@ -185,21 +200,22 @@ void TestFrame::examplePath()
             explained |= onNode(v, n, square);
         for (const Piece &s : segments)
             explained |= onSegment(v, s, square);
-        QVERIFY2(explained, qPrintable(QString("stray vertex %1 %2 %3").arg(v.x()).arg(v.y()).arg(v.z())));
+        QVERIFY2(explained,
+            qPrintable(QString("stray vertex %1 %2 %3").arg(v.x()).arg(v.y()).arg(v.z())));
     }
     // Every node and both ends of every segment were drawn.
     for (const QVector3D &n : nodes) {
-        const bool found = std::any_of(vertices.begin(), vertices.end(), [&](const QVector3D &v) {
-            return onNode(v, n, square) && (v - n).length() > 0.11f;
-        });
+        const bool found = std::any_of(vertices.begin(), vertices.end(),
+            [&](const QVector3D &v) { return onNode(v, n, square) && (v - n).length() > 0.11f; });
         QVERIFY2(found, "a node is missing");
     }
     for (const Piece &s : segments) {
-        for (float end : {0.0f, 1.0f}) {
-            const bool found = std::any_of(vertices.begin(), vertices.end(), [&](const QVector3D &v) {
-                return onSegment(v, s, square)
-                    && qAbs(QVector3D::dotProduct(v - s.start, s.direction) - end) < 1e-3f;
-            });
+        for (float end : { 0.0f, 1.0f }) {
+            const bool found
+                = std::any_of(vertices.begin(), vertices.end(), [&](const QVector3D &v) {
+                      return onSegment(v, s, square)
+                          && qAbs(QVector3D::dotProduct(v - s.start, s.direction) - end) < 1e-3f;
+                  });
             QVERIFY2(found, "a segment is missing or turned the wrong way");
         }
     }
@@ -277,7 +293,70 @@ void TestFrame::renderedFrame()
         return look.lit > 3000 && look.coloured > 500 && look.levels > 40;
     };
     QTRY_VERIFY_WITH_TIMEOUT(grown(), 20000);
-    image.save(QString("%1/frame-%2.png").arg(QCoreApplication::applicationDirPath(), sectionR ? "rect" : "round"));
+    image.save(QString("%1/frame-%2.png")
+                   .arg(QCoreApplication::applicationDirPath(), sectionR ? "rect" : "round"));
+}
+
+void TestFrame::basicFrameEqualsFull_data()
+{
+    QTest::addColumn<bool>("sectionR");
+    QTest::newRow("round") << false;
+    QTest::newRow("rectangular") << true;
+}
+
+// The same lattice drawn by the basic view, straight into its window from memory, and by the full
+// view with one sample per pixel: the same frame.
+void TestFrame::basicFrameEqualsFull()
+{
+    QFETCH(bool, sectionR);
+    const QSize size(480, 270);
+    // Each view builds its lattice from the same seed and grows it as far, then draws one frame,
+    // all before the event loop could paint another.
+    auto frameOf = [&](auto &view) {
+        view.setRotateModel(false);
+        view.resize(size);
+        view.show();
+        if (!QTest::qWaitFor([&] { return view.grid() != nullptr; }, 10000))
+            return QImage();
+        std::srand(77);
+        view.setSectionR(sectionR);
+        view.setPipe(10);
+        for (int f = 0; f < 60; ++f)
+            view.grid()->stepFrame();
+        return view.grabFramebuffer();
+    };
+    QtPipe full;
+    QSurfaceFormat oneSample = full.format();
+    oneSample.setSamples(0);
+    full.setFormat(oneSample);
+    const QImage expected = frameOf(full).convertToFormat(QImage::Format_RGB32);
+    QtPipeBasic basic;
+    const QImage drawn = frameOf(basic);
+    QCOMPARE(drawn.size(), expected.size());
+    QVERIFY2(litPixels(expected) > 5000, "the full view drew no pipes");
+    // The two hand the driver the same doubles by different roads (a buffer filled once, an array
+    // read at each draw), and its rounding of a vertex may differ in the last bit: a lit colour
+    // one level apart, or a pixel on a triangle's very edge falling to the other side of it.
+    int apart = 0, edges = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+            const int most = std::max({ std::abs(qRed(a) - qRed(b)),
+                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+            apart += most == 1;
+            edges += most > 1;
+        }
+    }
+    const QString seen = QString("%1 pixels one level apart, %2 further").arg(apart).arg(edges);
+    qInfo("%s", qPrintable(seen));
+    if (apart + edges) {
+        drawn.save(QCoreApplication::applicationDirPath() + "/basic.png");
+        expected.save(QCoreApplication::applicationDirPath() + "/full.png");
+    }
+    // At most one pixel in two thousand on an edge, and a few in a thousand a level apart.
+    QVERIFY2(
+        edges <= size.width() * size.height() / 2000 && apart <= size.width() * size.height() / 200,
+        qPrintable(seen));
 }
 
 QTEST_MAIN(TestFrame)

@@ -59,7 +59,7 @@ int initializeAndDraw(const QString &kind, bool initialize, int draws = 1)
 void addKinds()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"cube", "sphere", "cylinder", "cylinderR"})
+    for (const char *kind : { "cube", "sphere", "cylinder", "cylinderR" })
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -83,6 +83,8 @@ private slots:
     void uninitialisedMeshDrawsNothing_data() { addKinds(); }
     void uninitialisedMeshDrawsNothing();
     void initializeTwiceKeepsNames();
+    void memoryDrawsTheSameTriangles_data() { addKinds(); }
+    void memoryDrawsTheSameTriangles();
     void segmentPlacement_data();
     void segmentPlacement();
     void nodeExtent_data();
@@ -104,15 +106,15 @@ void TestMeshes::counts_data()
     QTest::addColumn<QVector<quint32>>("first");
     QTest::addColumn<QVector<quint32>>("last");
     QTest::addColumn<int>("indices");
-    QTest::newRow("cube") << "cube" << 24 << QVector<quint32>{0, 1, 2, 2, 1, 3}
-                          << QVector<quint32>{20, 21, 22, 22, 21, 23} << 36;
+    QTest::newRow("cube") << "cube" << 24 << QVector<quint32> { 0, 1, 2, 2, 1, 3 }
+                          << QVector<quint32> { 20, 21, 22, 22, 21, 23 } << 36;
     // The last quad closes the seam: columns 23 and 24 of the last row.
-    QTest::newRow("sphere") << "sphere" << 625 << QVector<quint32>{25, 26, 1, 25, 1, 0}
-                            << QVector<quint32>{623, 624, 599, 623, 599, 598} << 3456;
-    QTest::newRow("cylinder") << "cylinder" << 50 << QVector<quint32>{25, 1, 26, 25, 0, 1}
-                              << QVector<quint32>{48, 24, 49, 48, 23, 24} << 144;
-    QTest::newRow("cylinderR") << "cylinderR" << 16 << QVector<quint32>{0, 1, 2, 2, 1, 3}
-                               << QVector<quint32>{12, 13, 14, 14, 13, 15} << 24;
+    QTest::newRow("sphere") << "sphere" << 625 << QVector<quint32> { 25, 26, 1, 25, 1, 0 }
+                            << QVector<quint32> { 623, 624, 599, 623, 599, 598 } << 3456;
+    QTest::newRow("cylinder") << "cylinder" << 50 << QVector<quint32> { 25, 1, 26, 25, 0, 1 }
+                              << QVector<quint32> { 48, 24, 49, 48, 23, 24 } << 144;
+    QTest::newRow("cylinderR") << "cylinderR" << 16 << QVector<quint32> { 0, 1, 2, 2, 1, 3 }
+                               << QVector<quint32> { 12, 13, 14, 14, 13, 15 } << 24;
 }
 
 void TestMeshes::counts()
@@ -154,7 +156,7 @@ void TestMeshes::windingAndNormals()
         // Counter-clockwise from outside: the geometric normal agrees with the stored ones.
         const QVector3D stored = vec(data.normals, a) + vec(data.normals, b) + vec(data.normals, c);
         QVERIFY2(QVector3D::dotProduct(cross.normalized(), stored.normalized()) > 0.9f,
-                 qPrintable(QString("triangle %1 is wound clockwise").arg(t / 3)));
+            qPrintable(QString("triangle %1 is wound clockwise").arg(t / 3)));
     }
     // Only the sphere has triangles without area: one per quad at each pole.
     QCOMPARE(flat, kind == "sphere" ? 48 : 0);
@@ -203,7 +205,7 @@ void TestMeshes::cylinderShape()
     QCOMPARE(vec(data.positions, 0), QVector3D(0.5f, 0, 0));
     QCOMPARE(vec(data.normals, 0), QVector3D(1, 0, 0));
     QCOMPARE(vec(data.positions, 25), QVector3D(0.5f, 0, 1));
-    for (size_t seam : {size_t(0), size_t(25)}) {
+    for (size_t seam : { size_t(0), size_t(25) }) {
         QVERIFY(fuzzyEqual(vec(data.positions, seam), vec(data.positions, seam + 24), 1e-6f));
         QCOMPARE(data.texCoords[2 * seam], 0.0);
         QCOMPARE(data.texCoords[2 * (seam + 24)], 1.0);
@@ -214,7 +216,7 @@ void TestMeshes::boxShapes()
 {
     const MeshData cube = generate("cube");
     const MeshData tube = generate("cylinderR");
-    const double faceTex[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+    const double faceTex[4][2] = { { 0, 1 }, { 0, 0 }, { 1, 1 }, { 1, 0 } };
     for (size_t v = 0; v < 24; ++v) {
         const QVector3D p = vec(cube.positions, v);
         const QVector3D n = vec(cube.normals, v);
@@ -294,7 +296,7 @@ void TestMeshes::uninitialisedMeshDrawsNothing()
     {
         GlFixture &gl;
         ~Current() { gl.makeCurrent(); }
-    } current{m_gl};
+    } current { m_gl };
     m_gl.context().doneCurrent();
     QvGeometrySphere orphan;
     orphan.initialize();
@@ -309,8 +311,8 @@ void TestMeshes::initializeTwiceKeepsNames()
 {
     QvGeometryCylinder mesh;
     mesh.initialize();
-    const GLuint names[] = {mesh.indexBuffer->bufferId(), mesh.normalBuffer->bufferId(),
-                            mesh.texCoordBuffer->bufferId(), mesh.vertexBuffer->bufferId()};
+    const GLuint names[] = { mesh.indexBuffer->bufferId(), mesh.normalBuffer->bufferId(),
+        mesh.texCoordBuffer->bufferId(), mesh.vertexBuffer->bufferId() };
     mesh.initialize();
     QCOMPARE(mesh.indexBuffer->bufferId(), names[0]);
     QCOMPARE(mesh.vertexBuffer->bufferId(), names[3]);
@@ -329,19 +331,63 @@ void TestMeshes::initializeTwiceKeepsNames()
     QVERIFY(!isBuffer(otherName));
 }
 
+// Kept in memory, as for a driver without buffer objects: no buffer is made, and the same
+// triangles reach the rasteriser as from buffers.
+void TestMeshes::memoryDrawsTheSameTriangles()
+{
+    QFETCH(QString, kind);
+    auto compare = [this](auto &fromBuffers, auto &fromMemory) {
+        fromBuffers.initialize();
+        fromMemory.initialize(MeshStorage::Memory);
+        QCOMPARE(fromMemory.indexCount, fromBuffers.indexCount);
+        for (QOpenGLBuffer *b : { fromMemory.indexBuffer.data(), fromMemory.normalBuffer.data(),
+                 fromMemory.texCoordBuffer.data(), fromMemory.vertexBuffer.data() })
+            QVERIFY(!b->isCreated());
+        const std::vector<QVector3D> expected = m_gl.feedback([&] { fromBuffers.draw(); });
+        const std::vector<QVector3D> drawn = m_gl.feedback([&] { fromMemory.draw(); });
+        QCOMPARE(int(drawn.size()), int(expected.size()));
+        QCOMPARE(int(drawn.size()), fromBuffers.indexCount);
+        for (size_t v = 0; v < drawn.size(); ++v)
+            QVERIFY(fuzzyEqual(drawn[v], expected[v], 0));
+        QVERIFY(!glIsEnabled(GL_VERTEX_ARRAY));
+        QVERIFY(!glIsEnabled(GL_NORMAL_ARRAY));
+        QVERIFY(!glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    };
+    if (kind == "cube") {
+        QvGeometryCube a, b;
+        compare(a, b);
+    } else if (kind == "sphere") {
+        QvGeometrySphere a, b;
+        compare(a, b);
+    } else if (kind == "cylinder") {
+        QvGeometryCylinder a, b;
+        compare(a, b);
+    } else {
+        QvGeometryCylinderR a, b;
+        compare(a, b);
+    }
+}
+
 void TestMeshes::segmentPlacement_data()
 {
     QTest::addColumn<bool>("square");
     QTest::addColumn<QVector<double>>("rotation");
     QTest::addColumn<QVector3D>("direction");
-    for (bool square : {false, true}) {
+    for (bool square : { false, true }) {
         const char *name = square ? "square" : "round";
-        QTest::addRow("%s +x", name) << square << QVector<double>{90, 0, 1, 0} << QVector3D(1, 0, 0);
-        QTest::addRow("%s -x", name) << square << QVector<double>{-90, 0, 1, 0} << QVector3D(-1, 0, 0);
-        QTest::addRow("%s +y", name) << square << QVector<double>{-90, 1, 0, 0} << QVector3D(0, 1, 0);
-        QTest::addRow("%s -y", name) << square << QVector<double>{90, 1, 0, 0} << QVector3D(0, -1, 0);
-        QTest::addRow("%s -z", name) << square << QVector<double>{180, 0, 1, 0} << QVector3D(0, 0, -1);
-        QTest::addRow("%s +z, zero axis", name) << square << QVector<double>{0, 0, 0, 0} << QVector3D(0, 0, 1);
+        QTest::addRow("%s +x", name)
+            << square << QVector<double> { 90, 0, 1, 0 } << QVector3D(1, 0, 0);
+        QTest::addRow("%s -x", name)
+            << square << QVector<double> { -90, 0, 1, 0 } << QVector3D(-1, 0, 0);
+        QTest::addRow("%s +y", name)
+            << square << QVector<double> { -90, 1, 0, 0 } << QVector3D(0, 1, 0);
+        QTest::addRow("%s -y", name)
+            << square << QVector<double> { 90, 1, 0, 0 } << QVector3D(0, -1, 0);
+        QTest::addRow("%s -z", name)
+            << square << QVector<double> { 180, 0, 1, 0 } << QVector3D(0, 0, -1);
+        QTest::addRow("%s +z, zero axis", name)
+            << square << QVector<double> { 0, 0, 0, 0 } << QVector3D(0, 0, 1);
     }
 }
 
@@ -386,8 +432,10 @@ void TestMeshes::segmentPlacement()
     const Bounds bounds(vertices);
     const QVector3D end = start + direction;
     for (int a = 0; a < 3; ++a) {
-        QVERIFY(qAbs(bounds.min[a] - std::min(start[a], end[a]) + (direction[a] == 0 ? 0.1f : 0)) < 1e-3f);
-        QVERIFY(qAbs(bounds.max[a] - std::max(start[a], end[a]) - (direction[a] == 0 ? 0.1f : 0)) < 1e-3f);
+        QVERIFY(qAbs(bounds.min[a] - std::min(start[a], end[a]) + (direction[a] == 0 ? 0.1f : 0))
+            < 1e-3f);
+        QVERIFY(qAbs(bounds.max[a] - std::max(start[a], end[a]) - (direction[a] == 0 ? 0.1f : 0))
+            < 1e-3f);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "geometry/qvgeometrysphere.h"
 #include "sim/qvgrid.h"
 #include "sim/qvpipe.h"
+#include "view/glsupport.h"
 #include "view/qtpipe.h"
+#include "view/qtpipebasic.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,8 +27,8 @@ std::vector<GLuint> bufferNames(const QvGrid &grid)
 {
     std::vector<GLuint> names;
     auto add = [&](auto *mesh) {
-        for (QOpenGLBuffer *b : {mesh->indexBuffer.data(), mesh->normalBuffer.data(),
-                                 mesh->texCoordBuffer.data(), mesh->vertexBuffer.data()})
+        for (QOpenGLBuffer *b : { mesh->indexBuffer.data(), mesh->normalBuffer.data(),
+                 mesh->texCoordBuffer.data(), mesh->vertexBuffer.data() })
             names.push_back(b->bufferId());
     };
     add(grid.cubeMeshObject());
@@ -54,6 +56,9 @@ private slots:
     void rebuildReleasesOldBuffers();
     void rebuildBeforeFirstPaint();
     void destructionFreesLatticeBuffers();
+    void drawingPath_data();
+    void drawingPath();
+    void basicViewKeepsMeshesInMemory();
 };
 
 void TestQtPipe::initTestCase()
@@ -92,8 +97,8 @@ void TestQtPipe::projection()
 
     GLdouble m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    QCOMPARE((QVector<double>{m[12], m[13], m[14], m[0], m[5], m[10]}),
-             (QVector<double>{0, 0, -20, 1, 1, 1}));
+    QCOMPARE((QVector<double> { m[12], m[13], m[14], m[0], m[5], m[10] }),
+        (QVector<double> { 0, 0, -20, 1, 1, 1 }));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     QCOMPARE(viewport[2], int(size.width() * view.devicePixelRatioF()));
@@ -128,15 +133,15 @@ void TestQtPipe::lightAndState()
     view.makeCurrent();
     GLfloat v[4];
     glGetLightfv(GL_LIGHT0, GL_POSITION, v);
-    QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0, 100, 80, 1}));
+    QCOMPARE((QVector<float> { v[0], v[1], v[2], v[3] }), (QVector<float> { 0, 100, 80, 1 }));
     glGetLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, v);
-    QCOMPARE((QVector<float>{v[0], v[1], v[2]}), (QVector<float>{0, -1, -1}));
+    QCOMPARE((QVector<float> { v[0], v[1], v[2] }), (QVector<float> { 0, -1, -1 }));
     glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, v);
     QCOMPARE(v[0], 45.0f);
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
-    QCOMPARE((QVector<float>{v[0], v[1], v[2], v[3]}), (QVector<float>{0.5f, 0.5f, 0.5f, 1}));
-    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_LIGHTING, GL_LIGHT0,
-                       GL_MULTISAMPLE, GL_POLYGON_SMOOTH})
+    QCOMPARE((QVector<float> { v[0], v[1], v[2], v[3] }), (QVector<float> { 0.5f, 0.5f, 0.5f, 1 }));
+    for (GLenum cap : { GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_LIGHTING, GL_LIGHT0,
+             GL_MULTISAMPLE, GL_POLYGON_SMOOTH })
         QVERIFY2(glIsEnabled(cap), qPrintable(QString::number(cap, 16)));
     GLint hint = 0;
     glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &hint);
@@ -166,10 +171,10 @@ void TestQtPipe::sizeHints()
 {
     QtPipe view;
     const int dpiX = view.logicalDpiX(), dpiY = view.logicalDpiY();
-    const QMap<int, QPair<QSize, QSize>> expected{{96, {QSize(144, 96), QSize(288, 192)}},
-                                                  {144, {QSize(216, 144), QSize(432, 288)}}};
+    const QMap<int, QPair<QSize, QSize>> expected { { 96, { QSize(144, 96), QSize(288, 192) } },
+        { 144, { QSize(216, 144), QSize(432, 288) } } };
     QVERIFY2(dpiX == dpiY && expected.contains(dpiX),
-             qPrintable(QString("display at %1 x %2 dpi").arg(dpiX).arg(dpiY)));
+        qPrintable(QString("display at %1 x %2 dpi").arg(dpiX).arg(dpiY)));
     QCOMPARE(view.minimumSizeHint(), expected[dpiX].first);
     QCOMPARE(view.sizeHint(), expected[dpiX].second);
 }
@@ -215,9 +220,15 @@ void TestQtPipe::rebuildReleasesOldBuffers()
         view.doneCurrent();
 
         switch (round % 3) {
-        case 0: view.setPipe(1 + round % 10); break;
-        case 1: view.setNode(round % 2); break;
-        default: view.setSectionR(round % 2); break;
+        case 0:
+            view.setPipe(1 + round % 10);
+            break;
+        case 1:
+            view.setNode(round % 2);
+            break;
+        default:
+            view.setSectionR(round % 2);
+            break;
         }
         // The setter releases the context it made current.
         QCOMPARE(QOpenGLContext::currentContext(), nullptr);
@@ -279,6 +290,66 @@ void TestQtPipe::destructionFreesLatticeBuffers()
     for (GLuint name : names)
         QVERIFY2(!isBuffer(name), "the lattice's buffers outlived the view");
     probe.doneCurrent();
+}
+
+void TestQtPipe::drawingPath_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("extensions");
+    QTest::addColumn<int>("path");
+    const QByteArray old = "GL_EXT_bgra GL_EXT_texture_object GL_EXT_vertex_array";
+    QTest::newRow("Windows' own renderer, 1.1")
+        << QByteArray("1.1.0") << old << int(GlSupport::Basic);
+    QTest::newRow("1.4 with buffer and framebuffer objects, no shaders")
+        << QByteArray("1.4 Mesa 22.3.6")
+        << old + " GL_ARB_vertex_buffer_object GL_EXT_framebuffer_object" << int(GlSupport::Basic);
+    QTest::newRow("2.1 without framebuffer objects")
+        << QByteArray("2.1 Mesa 25.0.7") << old << int(GlSupport::Basic);
+    QTest::newRow("2.1 with the EXT framebuffer objects")
+        << QByteArray("2.1 Mesa 25.0.7") << old + " GL_EXT_framebuffer_object"
+        << int(GlSupport::Full);
+    QTest::newRow("2.1 with the ARB framebuffer objects")
+        << QByteArray("2.1.2 NVIDIA 340.108") << "GL_ARB_framebuffer_object " + old
+        << int(GlSupport::Full);
+    QTest::newRow("a name that only begins like one")
+        << QByteArray("2.0") << QByteArray("GL_EXT_framebuffer_object_extra")
+        << int(GlSupport::Basic);
+    QTest::newRow("3.0, framebuffer objects in the core")
+        << QByteArray("3.0 Mesa") << QByteArray() << int(GlSupport::Full);
+    QTest::newRow("4.5 compatibility profile")
+        << QByteArray("4.5 (Compatibility Profile) Mesa 25.0.7") << QByteArray()
+        << int(GlSupport::Full);
+    QTest::newRow("no version") << QByteArray() << QByteArray() << int(GlSupport::Basic);
+}
+
+void TestQtPipe::drawingPath()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, extensions);
+    QFETCH(int, path);
+    QCOMPARE(int(GlSupport::pathFor(version, extensions)), path);
+}
+
+// The basic view's lattice draws from memory, and a rebuild makes its own context current for it
+// and lets it go again.
+void TestQtPipe::basicViewKeepsMeshesInMemory()
+{
+    QtPipeBasic view;
+    QVERIFY(view.draws());
+    view.resize(200, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.grid());
+    for (int round = 0; round < 3; ++round) {
+        QvGrid *old = view.grid();
+        view.setPipe(round + 2);
+        QCOMPARE(QOpenGLContext::currentContext(), nullptr);
+        QVERIFY(view.grid() != old);
+        QCOMPARE(view.grid()->pipes().size(), round + 2);
+        for (GLuint name : bufferNames(*view.grid()))
+            QCOMPARE(name, GLuint(0));
+        QCOMPARE(view.grid()->sphereMeshObject()->memory.indices.size(), size_t(3456));
+    }
 }
 
 int main(int argc, char *argv[])

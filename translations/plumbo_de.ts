@@ -103,5 +103,9 @@ Verschieben Sie %3 in einen Ordner, in den Sie schreiben dürfen, und wählen Si
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd, d. MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Der Grafiktreiber dieses Computers kann die Rohre nicht zeichnen.</translation>
+    </message>
 </context>
 </TS>

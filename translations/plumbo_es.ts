@@ -103,5 +103,9 @@ Mueva %3 a una carpeta en la que pueda escribir y vuelva a elegir su configuraci
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd, d &apos;de&apos; MMMM &apos;de&apos; yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>El controlador gráfico de este equipo no puede dibujar las tuberías.</translation>
+    </message>
 </context>
 </TS>

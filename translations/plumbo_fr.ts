@@ -103,5 +103,9 @@ Déplacez %3 dans un dossier où vous pouvez écrire, puis choisissez de nouveau
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Le pilote graphique de cet ordinateur ne peut pas dessiner les tuyaux.</translation>
+    </message>
 </context>
 </TS>

@@ -103,5 +103,9 @@ Sposta %3 in una cartella in cui puoi scrivere, poi scegli di nuovo le impostazi
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Il driver grafico di questo computer non può disegnare i tubi.</translation>
+    </message>
 </context>
 </TS>

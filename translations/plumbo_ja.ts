@@ -101,5 +101,9 @@ Move %3 to a folder you can write to, then choose your settings again.</source>
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>yyyy年M月d日 dddd</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>このコンピューターのグラフィックス ドライバーではパイプを描画できません。</translation>
+    </message>
 </context>
 </TS>

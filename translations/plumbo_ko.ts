@@ -101,5 +101,9 @@ Move %3 to a folder you can write to, then choose your settings again.</source>
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>yyyy년 M월 d일 dddd</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>이 컴퓨터의 그래픽 드라이버로는 파이프를 그릴 수 없습니다.</translation>
+    </message>
 </context>
 </TS>

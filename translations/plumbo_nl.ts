@@ -103,5 +103,9 @@ Verplaats %3 naar een map waarin u mag schrijven en kies uw instellingen daarna 
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Het grafische stuurprogramma van deze computer kan de buizen niet tekenen.</translation>
+    </message>
 </context>
 </TS>

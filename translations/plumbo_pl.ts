@@ -105,5 +105,9 @@ Przenieś %3 do folderu, w którym możesz zapisywać, a następnie ponownie wyb
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd, d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Sterownik grafiki tego komputera nie potrafi narysować rur.</translation>
+    </message>
 </context>
 </TS>

@@ -103,5 +103,9 @@ Mova %3 para uma pasta na qual você possa gravar e escolha suas configurações
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd, d &apos;de&apos; MMMM &apos;de&apos; yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>O driver gráfico deste computador não consegue desenhar os tubos.</translation>
+    </message>
 </context>
 </TS>

@@ -105,5 +105,9 @@ Move %3 to a folder you can write to, then choose your settings again.</source>
         <comment>date of the build, as QDate::toString writes it</comment>
         <translation>dddd, d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>This computer&apos;s graphics driver cannot draw the pipes.</source>
+        <translation>Графический драйвер этого компьютера не может рисовать трубы.</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "app/saverwindows.h"
 #include "app/uilanguage.h"
 #include "dialogs/qtsettings.h"
+#include "view/glsupport.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,14 +25,21 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-int runPreview(QApplication &app, const QString &handle)
+template <class Preview> int runPreviewOn(QApplication &app, const QString &handle)
 {
-    std::unique_ptr<QtPreview> preview(new QtPreview(handle, nullptr));
+    std::unique_ptr<Preview> preview(new Preview(handle, nullptr));
     // A preview in no pane would show as a stray window with nothing to end it.
     if (!preview->embedded())
         return 0;
     preview->show();
     return app.exec();
+}
+
+int runPreview(QApplication &app, const QString &handle)
+{
+    if (GlSupport::path() == GlSupport::Full)
+        return runPreviewOn<QtPreview>(app, handle);
+    return runPreviewOn<QtPreviewBasic>(app, handle);
 }
 
 int runSaver(QApplication &app)
@@ -99,6 +107,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/plumbo/icon.png")));
     UiLanguage::install();
+
+    // The toolkit's OpenGL widget calls what a basic driver lacks: it must not exist there.
+    GlSupport::probe();
 
     const QTime now = QTime::currentTime();
     std::srand(now.isValid() ? unsigned(now.msecsSinceStartOfDay()) : 0u);

@@ -2,6 +2,8 @@
 
 #include "app/hostwindow.h"
 #include "app/qtmain.h"
+#include "app/viewkind.h"
+#include "view/glsupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,7 +36,7 @@ void SaverWindows::showOnAllScreens()
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &SaverWindows::removeScreen);
 }
 
-QtMain *SaverWindows::windowOn(QScreen *screen) const
+QObject *SaverWindows::windowOn(QScreen *screen) const
 {
     for (const auto &entry : m_windows)
         if (entry.first == screen)
@@ -49,29 +51,69 @@ bool onWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// A saver window is the full view's widget or the basic view's window: these do to either what
+// the toolkit does to both under other names.
+QWindow *handleOf(QObject *window)
+{
+    if (QWidget *widget = qobject_cast<QWidget *>(window)) {
+        widget->winId();
+        return widget->windowHandle();
+    }
+    return qobject_cast<QWindow *>(window);
+}
+
+void setFullScreen(QObject *window, bool fullScreen)
+{
+    if (QWidget *widget = qobject_cast<QWidget *>(window)) {
+        widget->setWindowState(fullScreen ? widget->windowState() | Qt::WindowFullScreen
+                                          : widget->windowState() & ~Qt::WindowFullScreen);
+    } else if (QWindow *own = qobject_cast<QWindow *>(window)) {
+        own->setWindowStates(fullScreen ? own->windowStates() | Qt::WindowFullScreen
+                                        : own->windowStates() & ~Qt::WindowFullScreen);
+    }
+}
+
+template <class Window> void keepOnTop(Window *w)
+{
+    // Above every other window, those that other programs keep on top included (on Windows
+    // topmost; on X11 in the window manager's layer above the others). A Wayland client has no
+    // such thing to ask for.
+    if (!onWayland()) {
+        if constexpr (isWidget<Window>)
+            w->setWindowFlag(Qt::WindowStaysOnTopHint);
+        else
+            w->setFlag(Qt::WindowStaysOnTopHint);
+    }
+}
+
 } // namespace
 
 void SaverWindows::addScreen(QScreen *screen)
 {
     if (windowOn(screen))
         return;
-    QSharedPointer<QtMain> window(new QtMain(nullptr));
-    m_windows.append(qMakePair(screen, window));
-    QtMain *w = window.data();
-    // Above every other window, those that other programs keep on top included (on Windows
-    // topmost; on X11 in the window manager's layer above the others). A Wayland client has no
-    // such thing to ask for.
-    if (!onWayland())
-        w->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QObject *w = nullptr;
+    if (GlSupport::path() == GlSupport::Full) {
+        QtMain *full = new QtMain(nullptr);
+        keepOnTop(full);
+        w = full;
+    } else {
+        QtMainBasic *basic = new QtMainBasic(nullptr);
+        keepOnTop(basic);
+        w = basic;
+    }
+    m_windows.append(qMakePair(screen, QSharedPointer<QObject>(w)));
     connect(screen, &QScreen::geometryChanged, w, [w, screen] { place(w, screen); });
     place(w, screen);
     // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only
     // makes the toolkit complain; showFullScreen always asks.
+    QWidget *widget = qobject_cast<QWidget *>(w);
+    QWindow *own = qobject_cast<QWindow *>(w);
     if (onWayland()) {
-        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
-        w->show();
+        setFullScreen(w, true);
+        widget ? widget->show() : own->show();
     } else {
-        w->showFullScreen();
+        widget ? widget->showFullScreen() : own->showFullScreen();
     }
 }
 
@@ -81,8 +123,8 @@ void SaverWindows::removeScreen(QScreen *screen)
         if (m_windows.at(i).first != screen)
             continue;
         // Gone now: the toolkit would otherwise move it onto a screen that has a window already.
-        QSharedPointer<QtMain> window = m_windows.takeAt(i).second;
-        window->hide();
+        const QSharedPointer<QObject> window = m_windows.takeAt(i).second;
+        handleOf(window.data())->hide();
         break;
     }
     // A Wayland compositor may move what the output that went showed onto the others, in place of
@@ -91,9 +133,8 @@ void SaverWindows::removeScreen(QScreen *screen)
     // let go, since a request for the state a window has is never sent.
     if (onWayland()) {
         for (const auto &entry : std::as_const(m_windows)) {
-            QtMain *w = entry.second.data();
-            w->windowHandle()->installEventFilter(this);
-            w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
+            handleOf(entry.second.data())->installEventFilter(this);
+            setFullScreen(entry.second.data(), false);
         }
     }
 }
@@ -106,21 +147,22 @@ bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
         && !(handle->windowStates() & Qt::WindowFullScreen)) {
         handle->removeEventFilter(this);
         for (const auto &entry : std::as_const(m_windows)) {
-            QtMain *w = entry.second.data();
-            if (w->windowHandle() == handle)
+            QObject *w = entry.second.data();
+            if (handleOf(w) == handle)
                 // After the platform has taken in the new state, which it does once this returns.
-                QTimer::singleShot(
-                    0, w, [w] { w->setWindowState(w->windowState() | Qt::WindowFullScreen); });
+                QTimer::singleShot(0, w, [w] { setFullScreen(w, true); });
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-void SaverWindows::place(QtMain *window, QScreen *screen)
+void SaverWindows::place(QObject *window, QScreen *screen)
 {
     // The native window knows its screen before it is shown: on some platforms that, and not the
     // position, says where a full-screen window goes.
-    window->winId();
-    window->windowHandle()->setScreen(screen);
-    window->setGeometry(screen->geometry());
+    handleOf(window)->setScreen(screen);
+    if (QWidget *widget = qobject_cast<QWidget *>(window))
+        widget->setGeometry(screen->geometry());
+    else
+        handleOf(window)->setGeometry(screen->geometry());
 }

@@ -6,7 +6,6 @@
 #include <QSharedPointer>
 
 class QScreen;
-class QtMain;
 
 // The saver's windows, one full screen per screen for the whole run: a screen that appears gets a
 // window of its own, one that goes takes its window along, and one that changes size or place has
@@ -29,10 +28,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QtMain *windowOn(QScreen *screen) const;
+    QObject *windowOn(QScreen *screen) const;
     void addScreen(QScreen *screen);
     void removeScreen(QScreen *screen);
-    static void place(QtMain *window, QScreen *screen);
+    static void place(QObject *window, QScreen *screen);
 
-    QList<QPair<QScreen *, QSharedPointer<QtMain>>> m_windows;
+    // QtMain, a widget, or QtMainBasic, a window, where the driver cannot run the full view.
+    QList<QPair<QScreen *, QSharedPointer<QObject>>> m_windows;
 };

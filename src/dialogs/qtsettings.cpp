@@ -3,7 +3,9 @@
 #include "dialogs/apptitle.h"
 #include "dialogs/links.h"
 #include "dialogs/qtabout.h"
+#include "view/glsupport.h"
 #include "view/qtpipe.h"
+#include "view/qtpipebasic.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,9 +34,23 @@ QtSettings::QtSettings(QWidget *parent)
     QLabel *built = new QLabel(buildLine(buildDate(), QDate::currentDate()), group);
     QLabel *system = new QLabel(systemLine(), group);
 
-    m_preview = new QtPipe(this);
-    m_preview->setAccessibleName(tr("Preview"));
-    m_preview->setAccessibleDescription(tr("Pipes growing as the settings below make them"));
+    // The full view where the driver runs it; else the basic one, which says so where it cannot
+    // draw at all.
+    if (GlSupport::path() == GlSupport::Full) {
+        QtPipe *full = new QtPipe(this);
+        m_preview = full;
+        m_previewWidget = full;
+    } else {
+        QtPipeBasic *basic = new QtPipeBasic;
+        basic->setUnavailableText(tr("This computer's graphics driver cannot draw the pipes."));
+        m_preview = basic;
+        m_previewWidget = QWidget::createWindowContainer(basic, this);
+        // The size the full view asks for; the view is looked at, not worked with: no Tab stop.
+        m_previewWidget->setMinimumSize(basic->sizeHint());
+        m_previewWidget->setFocusPolicy(Qt::NoFocus);
+    }
+    m_previewWidget->setAccessibleName(tr("Preview"));
+    m_previewWidget->setAccessibleDescription(tr("Pipes growing as the settings below make them"));
 
     // Each control has its mnemonic, and the spin box its label as its name, for keyboard and
     // screen reader users.
@@ -46,7 +62,7 @@ QtSettings::QtSettings(QWidget *parent)
     pipes->setValue(m_preview->pipe());
     // Connected after the initial value, so building the dialog restarts nothing.
     connect(pipes, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int value) { m_preview->setPipe(value); });
+        [this](int value) { m_preview->setPipe(value); });
 
     QCheckBox *node = new QCheckBox(tr("Show &nodes"), group);
     node->setChecked(m_preview->node());
@@ -55,17 +71,17 @@ QtSettings::QtSettings(QWidget *parent)
     QCheckBox *rotate = new QCheckBox(tr("&Rotate model"), group);
     rotate->setChecked(m_preview->rotateModel());
     connect(rotate, &QCheckBox::clicked, this,
-            [this](bool checked) { m_preview->setRotateModel(checked); });
+        [this](bool checked) { m_preview->setRotateModel(checked); });
 
     QCheckBox *sectionR = new QCheckBox(tr("Re&ctangular pipes"), group);
     sectionR->setChecked(m_preview->sectionR());
     connect(sectionR, &QCheckBox::clicked, this,
-            [this](bool checked) { m_preview->setSectionR(checked); });
+        [this](bool checked) { m_preview->setSectionR(checked); });
 
     QGridLayout *groupLayout = new QGridLayout(group);
     groupLayout->addWidget(built, 0, 0, 1, 5);
     groupLayout->addWidget(system, 1, 0, 1, 5);
-    groupLayout->addWidget(m_preview, 2, 0, 1, 5);
+    groupLayout->addWidget(m_previewWidget, 2, 0, 1, 5);
     groupLayout->addWidget(pipeLabel, 3, 0);
     groupLayout->addWidget(pipes, 3, 1);
     groupLayout->addWidget(node, 3, 2);
@@ -114,7 +130,7 @@ QString QtSettings::saveFailureText(const QString &path, const QString &reason)
     return tr("Your settings could not be saved in %1:\n%2.\n\n"
               "Move %3 to a folder you can write to, then choose your settings again.")
         .arg(QDir::toNativeSeparators(path), reason,
-             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 // Written by the build, at every build (dialogs/builddate.cmake).
@@ -136,8 +152,8 @@ QDate QtSettings::parseBuildDate(const QString &text)
     if (parts.size() < 3)
         return QDate();
     QMap<QString, int> months;
-    const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char *names[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     for (int m = 0; m < 12; ++m)
         months.insert(QLatin1String(names[m]), m + 1);
     return QDate(parts.at(2).toInt(), months.value(parts.at(0), 0), parts.at(1).toInt());

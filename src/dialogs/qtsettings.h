@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
-class QtPipe;
+class PipeView;
 
 // The settings: a live preview whose four settings the controls change at once, saved to the
 // settings file when the dialog is destroyed. A failed write is the one thing Plumbo ever reports.
@@ -17,7 +17,9 @@ public:
     ~QtSettings() override;
 
     QDate buildDate() const;
-    QtPipe *preview() const { return m_preview; }
+    // The live preview's settings and scene, and the widget that shows it.
+    PipeView *preview() const { return m_preview; }
+    QWidget *previewWidget() const { return m_previewWidget; }
 
     // "Feb 16 2020", or "Feb  6 2020" for a single-digit day, as the compiler writes it.
     static QString buildDateText();
@@ -28,5 +30,6 @@ public:
     static QString saveFailureText(const QString &path, const QString &reason);
 
 private:
-    QtPipe *m_preview;
+    PipeView *m_preview;
+    QWidget *m_previewWidget;
 };

@@ -5,20 +5,20 @@
 
 MeshData boxFaces(int faceCount, double zOffset)
 {
-    static const double corners[2][4][2] = {
-        {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, -0.5}, {0.5, 0.5}},   // negative face
-        {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}}};  // positive face
-    static const double texCoords[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+    static const double corners[2][4][2]
+        = { { { -0.5, -0.5 }, { -0.5, 0.5 }, { 0.5, -0.5 }, { 0.5, 0.5 } }, // negative face
+              { { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0.5, 0.5 } } }; // positive face
+    static const double texCoords[4][2] = { { 0, 1 }, { 0, 0 }, { 1, 1 }, { 1, 0 } };
 
     MeshData data;
     for (int f = 0; f < faceCount; ++f) {
-        const int a = f / 2;  // the face's axis; b and c follow it cyclically
+        const int a = f / 2; // the face's axis; b and c follow it cyclically
         const int b = (a + 1) % 3;
         const int c = (a + 2) % 3;
         const bool positive = f % 2 == 1;
         for (int v = 0; v < 4; ++v) {
             double position[3];
-            double normal[3] = {0, 0, 0};
+            double normal[3] = { 0, 0, 0 };
             position[a] = positive ? 0.5 : -0.5;
             position[b] = corners[positive][v][0];
             position[c] = corners[positive][v][1];
@@ -29,7 +29,7 @@ MeshData boxFaces(int faceCount, double zOffset)
             data.texCoords.insert(data.texCoords.end(), texCoords[v], texCoords[v] + 2);
         }
         const quint32 first = quint32(4 * f);
-        for (quint32 i : {0u, 1u, 2u, 2u, 1u, 3u})
+        for (quint32 i : { 0u, 1u, 2u, 2u, 1u, 3u })
             data.indices.push_back(first + i);
     }
     return data;
@@ -38,7 +38,7 @@ MeshData boxFaces(int faceCount, double zOffset)
 namespace MeshGl {
 
 void createBuffers(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLBuffer> &normal,
-                   QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex)
+    QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex)
 {
     index.reset(new QOpenGLBuffer(QOpenGLBuffer::IndexBuffer));
     index->setUsagePattern(QOpenGLBuffer::StaticDraw);
@@ -50,8 +50,8 @@ void createBuffers(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLB
     vertex->setUsagePattern(QOpenGLBuffer::StaticDraw);
 }
 
-void createNames(QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord,
-                 QOpenGLBuffer &vertex)
+void createNames(
+    QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex)
 {
     index.create();
     normal.create();
@@ -59,8 +59,7 @@ void createNames(QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &tex
     vertex.create();
 }
 
-template<class T>
-static void fill(QOpenGLBuffer &buffer, const std::vector<T> &values)
+template <class T> static void fill(QOpenGLBuffer &buffer, const std::vector<T> &values)
 {
     if (!buffer.bind())
         return;
@@ -69,7 +68,7 @@ static void fill(QOpenGLBuffer &buffer, const std::vector<T> &values)
 }
 
 int upload(const MeshData &data, QOpenGLBuffer &index, QOpenGLBuffer &normal,
-           QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex)
+    QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex)
 {
     fill(normal, data.normals);
     fill(vertex, data.positions);
@@ -79,7 +78,7 @@ int upload(const MeshData &data, QOpenGLBuffer &index, QOpenGLBuffer &normal,
 }
 
 void draw(int indexCount, QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord,
-          QOpenGLBuffer &vertex)
+    QOpenGLBuffer &vertex)
 {
     // Without buffer names the pointer calls below would make the GL read client memory.
     if (indexCount <= 0 || !QOpenGLContext::currentContext() || !index.isCreated()
@@ -113,8 +112,25 @@ void draw(int indexCount, QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBu
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void drawMemory(const MeshData &memory)
+{
+    if (memory.indices.empty() || !QOpenGLContext::currentContext())
+        return;
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glNormalPointer(GL_DOUBLE, 0, memory.normals.data());
+    glVertexPointer(3, GL_DOUBLE, 0, memory.positions.data());
+    glTexCoordPointer(2, GL_DOUBLE, 0, memory.texCoords.data());
+    glDrawElements(
+        GL_TRIANGLES, GLsizei(memory.indices.size()), GL_UNSIGNED_INT, memory.indices.data());
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void destroy(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLBuffer> &normal,
-             QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex)
+    QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex)
 {
     index->destroy();
     normal->destroy();

@@ -19,54 +19,70 @@ struct MeshData
     int vertexCount() const { return int(positions.size() / 3); }
 };
 
+// Where a mesh's data lives once initialised: in GL buffer objects, or, for a driver that has none
+// (OpenGL 1.1), in the program's memory, from which the same client-array calls draw it.
+enum class MeshStorage { Buffers, Memory };
+
 // Flat faces of the unit box centred on the origin, in the order -X, +X, -Y, +Y, -Z, +Z, four
 // vertices each, moved by zOffset along Z. The cube takes all six, the square tube the first four.
 MeshData boxFaces(int faceCount, double zOffset);
 
-// The GL half that the four mesh classes share. Each mesh holds its own indexCount and four
-// buffers; these helpers work on that shape.
+// The GL half that the four mesh classes share. Each mesh holds its own indexCount, four buffers
+// and the data kept in memory instead of them; these helpers work on that shape.
 namespace MeshGl {
 
 void createBuffers(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLBuffer> &normal,
-                   QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex);
-void createNames(QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord,
-                 QOpenGLBuffer &vertex);
+    QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex);
+void createNames(
+    QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex);
 int upload(const MeshData &data, QOpenGLBuffer &index, QOpenGLBuffer &normal,
-           QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex);
+    QOpenGLBuffer &texCoord, QOpenGLBuffer &vertex);
 void draw(int indexCount, QOpenGLBuffer &index, QOpenGLBuffer &normal, QOpenGLBuffer &texCoord,
-          QOpenGLBuffer &vertex);
+    QOpenGLBuffer &vertex);
+// Draws from the program's memory, by the same calls as from buffers.
+void drawMemory(const MeshData &memory);
 void destroy(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLBuffer> &normal,
-             QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex);
+    QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex);
 
-template<class Mesh>
-void construct(Mesh &mesh)
+template <class Mesh> void construct(Mesh &mesh)
 {
     mesh.indexCount = 0;
     createBuffers(mesh.indexBuffer, mesh.normalBuffer, mesh.texCoordBuffer, mesh.vertexBuffer);
 }
 
-template<class Mesh>
-void createNames(Mesh &mesh)
+template <class Mesh> void createNames(Mesh &mesh)
 {
     createNames(*mesh.indexBuffer, *mesh.normalBuffer, *mesh.texCoordBuffer, *mesh.vertexBuffer);
 }
 
-template<class Mesh>
-void build(Mesh &mesh)
+// For memory storage: keeps the shape in memory and makes no GL call; false for buffers, which
+// the mesh then creates and fills.
+template <class Mesh> bool keepInMemory(Mesh &mesh, MeshStorage storage)
+{
+    if (storage != MeshStorage::Memory)
+        return false;
+    mesh.memory = mesh.generate();
+    mesh.indexCount = qint32(mesh.memory.indices.size());
+    return true;
+}
+
+template <class Mesh> void build(Mesh &mesh)
 {
     mesh.indexCount = upload(mesh.generate(), *mesh.indexBuffer, *mesh.normalBuffer,
-                             *mesh.texCoordBuffer, *mesh.vertexBuffer);
+        *mesh.texCoordBuffer, *mesh.vertexBuffer);
 }
 
-template<class Mesh>
-void draw(Mesh &mesh)
+template <class Mesh> void draw(Mesh &mesh)
 {
+    if (!mesh.memory.indices.empty()) {
+        drawMemory(mesh.memory);
+        return;
+    }
     draw(mesh.indexCount, *mesh.indexBuffer, *mesh.normalBuffer, *mesh.texCoordBuffer,
-         *mesh.vertexBuffer);
+        *mesh.vertexBuffer);
 }
 
-template<class Mesh>
-void destroy(Mesh &mesh)
+template <class Mesh> void destroy(Mesh &mesh)
 {
     destroy(mesh.indexBuffer, mesh.normalBuffer, mesh.texCoordBuffer, mesh.vertexBuffer);
 }
@@ -77,8 +93,7 @@ void destroy(Mesh &mesh)
 // classes.
 namespace SceneGl {
 
-template<class Node>
-void drawNode(Node &node)
+template <class Node> void drawNode(Node &node)
 {
     glPushMatrix();
     glTranslated(node.x, node.y, node.z);
@@ -89,8 +104,7 @@ void drawNode(Node &node)
     glPopMatrix();
 }
 
-template<class Segment>
-void drawSegment(Segment &segment)
+template <class Segment> void drawSegment(Segment &segment)
 {
     glPushMatrix();
     glTranslated(segment.x, segment.y, segment.z);

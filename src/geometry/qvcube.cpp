@@ -12,9 +12,9 @@ QvCube::QvCube(QvGeometryCube *mesh, QObject *parent)
 {
 }
 
-void QvCube::initialize()
+void QvCube::initialize(MeshStorage storage)
 {
-    mesh->initialize();
+    mesh->initialize(storage);
 }
 
 void QvCube::draw()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/meshdata.h"
+
 #include <QObject>
 
 class QvGeometryCube;
@@ -19,10 +21,10 @@ public:
         z = pz;
     }
     void setScale(double s) { scale = s; }
-    void initialize();
+    void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
 
-    QvGeometryCube *mesh;  // not owned
+    QvGeometryCube *mesh; // not owned
     double scale;
     double x;
     double y;

@@ -15,9 +15,9 @@ QvCylinder::QvCylinder(QvGeometryCylinder *mesh, QObject *parent)
 {
 }
 
-void QvCylinder::initialize()
+void QvCylinder::initialize(MeshStorage storage)
 {
-    mesh->initialize();
+    mesh->initialize(storage);
 }
 
 void QvCylinder::draw()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/meshdata.h"
+
 #include <QObject>
 
 class QvGeometryCylinder;
@@ -25,14 +27,14 @@ public:
         ay = axisY;
         az = axisZ;
     }
-    void initialize();
+    void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
 
-    QvGeometryCylinder *mesh;  // not owned
+    QvGeometryCylinder *mesh; // not owned
     double x;
     double y;
     double z;
-    double angle;  // degrees
+    double angle; // degrees
     double ax;
     double ay;
     double az;

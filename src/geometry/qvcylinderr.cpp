@@ -15,9 +15,9 @@ QvCylinderR::QvCylinderR(QvGeometryCylinderR *mesh, QObject *parent)
 {
 }
 
-void QvCylinderR::initialize()
+void QvCylinderR::initialize(MeshStorage storage)
 {
-    mesh->initialize();
+    mesh->initialize(storage);
 }
 
 void QvCylinderR::draw()

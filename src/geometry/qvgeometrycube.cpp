@@ -11,8 +11,10 @@ QvGeometryCube::~QvGeometryCube()
     MeshGl::destroy(*this);
 }
 
-void QvGeometryCube::initialize()
+void QvGeometryCube::initialize(MeshStorage storage)
 {
+    if (MeshGl::keepInMemory(*this, storage))
+        return;
     MeshGl::createNames(*this);
     build();
 }

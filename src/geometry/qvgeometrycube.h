@@ -13,7 +13,7 @@ public:
     explicit QvGeometryCube(QObject *parent = nullptr);
     ~QvGeometryCube() override;
 
-    void initialize();
+    void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
     // The shape as uploaded by build(); needs no GL.
     MeshData generate() const;
@@ -23,6 +23,7 @@ public:
     QScopedPointer<QOpenGLBuffer> normalBuffer;
     QScopedPointer<QOpenGLBuffer> texCoordBuffer;
     QScopedPointer<QOpenGLBuffer> vertexBuffer;
+    MeshData memory; // the shape, where it is kept in memory instead of buffers
 
 private:
     void build();

@@ -15,8 +15,10 @@ QvGeometryCylinder::~QvGeometryCylinder()
     MeshGl::destroy(*this);
 }
 
-void QvGeometryCylinder::initialize()
+void QvGeometryCylinder::initialize(MeshStorage storage)
 {
+    if (MeshGl::keepInMemory(*this, storage))
+        return;
     MeshGl::createNames(*this);
     build();
 }
@@ -41,12 +43,12 @@ MeshData QvGeometryCylinder::generate() const
             const double x = 0.5 * std::cos(a);
             const double y = 0.5 * std::sin(a);
             const double rho = std::sqrt(x * x + y * y);
-            data.normals.insert(data.normals.end(), {x / rho, y / rho, 0.0});
-            data.positions.insert(data.positions.end(), {x, y, double(r)});
-            data.texCoords.insert(data.texCoords.end(), {double(i) / double(n - 1), double(r)});
+            data.normals.insert(data.normals.end(), { x / rho, y / rho, 0.0 });
+            data.positions.insert(data.positions.end(), { x, y, double(r) });
+            data.texCoords.insert(data.texCoords.end(), { double(i) / double(n - 1), double(r) });
         }
     }
     for (quint32 j = 1; j < n; ++j)
-        data.indices.insert(data.indices.end(), {n + j - 1, j, n + j, n + j - 1, j - 1, j});
+        data.indices.insert(data.indices.end(), { n + j - 1, j, n + j, n + j - 1, j - 1, j });
     return data;
 }

@@ -11,8 +11,10 @@ QvGeometryCylinderR::~QvGeometryCylinderR()
     MeshGl::destroy(*this);
 }
 
-void QvGeometryCylinderR::initialize()
+void QvGeometryCylinderR::initialize(MeshStorage storage)
 {
+    if (MeshGl::keepInMemory(*this, storage))
+        return;
     MeshGl::createNames(*this);
     build();
 }

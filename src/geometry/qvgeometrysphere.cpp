@@ -16,8 +16,10 @@ QvGeometrySphere::~QvGeometrySphere()
     MeshGl::destroy(*this);
 }
 
-void QvGeometrySphere::initialize()
+void QvGeometrySphere::initialize(MeshStorage storage)
 {
+    if (MeshGl::keepInMemory(*this, storage))
+        return;
     MeshGl::createNames(*this);
     build();
 }
@@ -48,10 +50,10 @@ MeshData QvGeometrySphere::generate() const
             const double x = rho * std::cos(phi);
             const double y = rho * std::sin(phi);
             const double length = std::sqrt(x * x + y * y + z * z);
-            data.normals.insert(data.normals.end(), {x / length, y / length, z / length});
-            data.positions.insert(data.positions.end(), {x, y, z});
-            data.texCoords.insert(data.texCoords.end(),
-                                  {double(i) / double(n - 1), double(j) / double(n - 1)});
+            data.normals.insert(data.normals.end(), { x / length, y / length, z / length });
+            data.positions.insert(data.positions.end(), { x, y, z });
+            data.texCoords.insert(
+                data.texCoords.end(), { double(i) / double(n - 1), double(j) / double(n - 1) });
         }
     }
     data.indices.reserve(6 * (n - 1) * (n - 1));
@@ -59,8 +61,8 @@ MeshData QvGeometrySphere::generate() const
         for (quint32 i = 0; i + 1 < n; ++i) {
             const quint32 lower = j * n + i;
             const quint32 upper = (j - 1) * n + i;
-            data.indices.insert(data.indices.end(),
-                                {lower, lower + 1, upper + 1, lower, upper + 1, upper});
+            data.indices.insert(
+                data.indices.end(), { lower, lower + 1, upper + 1, lower, upper + 1, upper });
         }
     }
     return data;

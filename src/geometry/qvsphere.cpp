@@ -12,9 +12,9 @@ QvSphere::QvSphere(QvGeometrySphere *mesh, QObject *parent)
 {
 }
 
-void QvSphere::initialize()
+void QvSphere::initialize(MeshStorage storage)
 {
-    mesh->initialize();
+    mesh->initialize(storage);
 }
 
 void QvSphere::draw()

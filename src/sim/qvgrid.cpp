@@ -67,12 +67,12 @@ void QvGrid::createCells()
                 m_cells.emplace_back(i, j, k, origin + i, origin + j, origin + k);
 }
 
-void QvGrid::initialize()
+void QvGrid::initialize(MeshStorage storage)
 {
-    m_cube->initialize();
-    m_cylinder->initialize();
-    m_cylinderR->initialize();
-    m_sphere->initialize();
+    m_cube->initialize(storage);
+    m_cylinder->initialize(storage);
+    m_cylinderR->initialize(storage);
+    m_sphere->initialize(storage);
 }
 
 void QvGrid::draw()
@@ -116,19 +116,19 @@ void QvGrid::reset()
 QvSegmentRotation QvGrid::segmentRotation(const QvCell &a, const QvCell &b)
 {
     if (a.i < b.i)
-        return {90.0, 0.0, 1.0, 0.0};
+        return { 90.0, 0.0, 1.0, 0.0 };
     if (a.i > b.i)
-        return {-90.0, 0.0, 1.0, 0.0};
+        return { -90.0, 0.0, 1.0, 0.0 };
     if (a.j < b.j)
-        return {-90.0, 1.0, 0.0, 0.0};
+        return { -90.0, 1.0, 0.0, 0.0 };
     if (a.j > b.j)
-        return {90.0, 1.0, 0.0, 0.0};
+        return { 90.0, 1.0, 0.0, 0.0 };
     if (a.k > b.k)
-        return {180.0, 0.0, 1.0, 0.0};
-    return {0.0, 0.0, 0.0, 0.0};
+        return { 180.0, 0.0, 1.0, 0.0 };
+    return { 0.0, 0.0, 0.0, 0.0 };
 }
 
-template<class Node, class Segment>
+template <class Node, class Segment>
 void QvGrid::drawPipeWith(const QvPipe &pipe, Node &node, Segment &segment)
 {
     m_material->apply(pipe.colour());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/meshdata.h"
+
 #include <QObject>
 #include <QScopedPointer>
 #include <QSharedPointer>
@@ -22,7 +24,12 @@ struct QvCell
 {
     QvCell() = default;
     QvCell(int i, int j, int k, double x, double y, double z)
-        : i(i), j(j), k(k), x(x), y(y), z(z)
+        : i(i)
+        , j(j)
+        , k(k)
+        , x(x)
+        , y(y)
+        , z(z)
     {
     }
 
@@ -30,7 +37,7 @@ struct QvCell
     int i = 0;
     int j = 0;
     int k = 0;
-    double x = 0.0;  // centre, in model units
+    double x = 0.0; // centre, in model units
     double y = 0.0;
     double z = 0.0;
 };
@@ -38,7 +45,7 @@ struct QvCell
 // Rotation that turns a segment mesh (running along +Z) from cell a towards its neighbour b.
 struct QvSegmentRotation
 {
-    double angle;  // degrees
+    double angle; // degrees
     double ax;
     double ay;
     double az;
@@ -55,7 +62,7 @@ public:
     QvGrid(int pipeCount, bool node, bool sectionR, QObject *parent = nullptr);
     ~QvGrid() override;
 
-    void initialize();
+    void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
 
     int side() const { return m_side; }
@@ -85,12 +92,12 @@ private:
     void reset();
     void drawPipe(const QvPipe &pipe);
     void drawPipeR(const QvPipe &pipe);
-    template<class Node, class Segment>
+    template <class Node, class Segment>
     void drawPipeWith(const QvPipe &pipe, Node &node, Segment &segment);
 
     bool m_sectionR;
     int m_side;
-    std::vector<QvCell> m_cells;  // never moves once filled: paths point into it
+    std::vector<QvCell> m_cells; // never moves once filled: paths point into it
     QVector<QSharedPointer<QvPipe>> m_pipes;
     QScopedPointer<QvGeometryCube> m_cubeMesh;
     QScopedPointer<QvGeometryCylinder> m_cylinderMesh;

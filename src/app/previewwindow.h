@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/hostwindow.h"
+#include "app/viewkind.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+// The saver inside the host's preview pane, on a pipe view of either kind: the full view's widget
+// (QtPreview) or the basic view's window (QtPreviewBasic). A child of the host's window that fills
+// it, follows its size, and ends the program once that window is gone. It ignores keys and clicks.
+template <class View> class PreviewWindow : public View
+{
+public:
+    explicit PreviewWindow(const QString &handleText, ParentOf<View> *parent = nullptr)
+        : View(parent)
+        , m_host(handleFromText(handleText))
+        , m_embedded(false)
+        , m_platform(HostWindow::create())
+    {
+        if constexpr (isWidget<View>)
+            this->setWindowFlags(Qt::FramelessWindowHint);
+        else
+            this->setFlags(Qt::FramelessWindowHint);
+        const quintptr child = quintptr(this->winId());
+        QSize size;
+        if (hostAlive()) {
+            m_platform->embed(child, m_host);
+            m_embedded = true;
+            size = m_platform->clientSize(m_host);
+        }
+        this->setGeometry(QRect(QPoint(0, 0), size.isValid() ? size : this->sizeHint()));
+    }
+
+    // A window handle of a command line: a decimal number from 0 to 4294967295, else 0.
+    static quintptr handleFromText(const QString &handleText)
+    {
+        return quintptr(handleText.toUInt(nullptr, 10));
+    }
+
+    quintptr host() const { return m_host; }
+    // Whether the preview was placed in its host; one that was not must never be shown.
+    bool embedded() const { return m_embedded; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        View::showEvent(event);
+        // No waiting for a host that is not there: the first timer event then ends the program.
+        this->startTimer(1000);
+    }
+
+    void timerEvent(QTimerEvent *event) override
+    {
+        View::timerEvent(event);
+        // One question to the host per tick: a size that cannot be read means it is gone, which
+        // the existence check then confirms.
+        const QSize size = m_platform ? m_platform->clientSize(m_host) : QSize();
+        if (!size.isValid() && !hostAlive()) {
+            QCoreApplication::quit();
+            return;
+        }
+        // A screen locker's window changes size with the monitors behind it. The toolkit takes our
+        // window for a top-level one and keeps its position in screen coordinates, so the position
+        // within the host is given again with every size.
+        if (!size.isEmpty() && size != this->size())
+            this->setGeometry(QRect(QPoint(0, 0), size));
+    }
+
+private:
+    bool hostAlive() const { return m_platform && m_host != 0 && m_platform->exists(m_host); }
+
+    quintptr m_host;
+    bool m_embedded;
+    std::unique_ptr<HostWindow> m_platform;
+};

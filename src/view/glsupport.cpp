@@ -1,0 +1,52 @@
+#include "view/glsupport.h"
+
+#include <QList>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QRegularExpression>
+
+namespace {
+
+GlSupport::Path chosen = GlSupport::Full;
+
+} // namespace
+
+GlSupport::Path GlSupport::pathFor(const QByteArray &version, const QByteArray &extensions)
+{
+    // "major.minor", then whatever the vendor adds.
+    const QRegularExpressionMatch number
+        = QRegularExpression(QStringLiteral("^(\\d+)\\.\\d")).match(QString::fromLatin1(version));
+    if (!number.hasMatch())
+        return Basic;
+    const int major = number.captured(1).toInt();
+    const QList<QByteArray> names = extensions.split(' ');
+    const bool framebuffers = major >= 3 || names.contains("GL_ARB_framebuffer_object")
+        || names.contains("GL_EXT_framebuffer_object");
+    return major >= 2 && framebuffers ? Full : Basic;
+}
+
+GlSupport::Path GlSupport::probe()
+{
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    chosen = None;
+    if (!context.create())
+        return chosen;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return chosen;
+    QOpenGLFunctions *gl = context.functions();
+    const auto text = [gl](GLenum name) {
+        return QByteArray(reinterpret_cast<const char *>(gl->glGetString(name)));
+    };
+    chosen = pathFor(text(GL_VERSION), text(GL_EXTENSIONS));
+    context.doneCurrent();
+    return chosen;
+}
+
+GlSupport::Path GlSupport::path()
+{
+    return chosen;
+}

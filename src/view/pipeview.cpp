@@ -1,0 +1,158 @@
+#include "view/pipeview.h"
+
+#include "sim/qvgrid.h"
+#include "view/settingsfile.h"
+#include "view/settingslocation.h"
+
+#include <QCoreApplication>
+#include <QOpenGLFunctions>
+
+PipeView::PipeView(QObject *gridOwner, MeshStorage storage)
+    : m_gridOwner(gridOwner)
+    , m_storage(storage)
+    , m_iniPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Plumbo.ini"))
+    , m_rotationRate(0.004)
+    , m_node(true)
+    , m_rotateModel(true)
+    , m_sectionR(false)
+    , m_pipe(4)
+    , m_frameTime(0.0)
+{
+    m_clock.start();
+    loadSettings();
+}
+
+PipeView::~PipeView() = default;
+
+void PipeView::setNode(bool node)
+{
+    m_node = node;
+    rebuildGridOutsidePaint();
+}
+
+void PipeView::setSectionR(bool sectionR)
+{
+    m_sectionR = sectionR;
+    rebuildGridOutsidePaint();
+}
+
+void PipeView::setPipe(int pipe)
+{
+    m_pipe = pipe;
+    rebuildGridOutsidePaint();
+}
+
+void PipeView::loadSettings()
+{
+    const SettingsFile settings = SettingsFile::read(
+        SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).read);
+    if (!settings.exists())
+        return;
+    m_node = settings.value(QStringLiteral("Node")).toBool();
+    m_rotateModel = settings.value(QStringLiteral("RotateModel")).toBool();
+    m_sectionR = settings.value(QStringLiteral("SectionR")).toBool();
+    // A hand-edited count the lattice cannot run is clamped rather than passed on.
+    m_pipe = qBound(minPipes, settings.value(QStringLiteral("Pipe")).toInt(), maxPipes);
+}
+
+bool PipeView::saveSettings(QString *reason, QString *path)
+{
+    const QString file = SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).write;
+    if (path)
+        *path = file;
+    const QString failure = SettingsFile::write(file,
+        { { QStringLiteral("Node"), m_node }, { QStringLiteral("RotateModel"), m_rotateModel },
+            { QStringLiteral("SectionR"), m_sectionR }, { QStringLiteral("Pipe"), m_pipe } });
+    if (reason)
+        *reason = failure;
+    return failure.isEmpty();
+}
+
+QSize PipeView::minimumSizeAt(int dpiX, int dpiY)
+{
+    return QSize(3 * dpiX / 2, dpiY);
+}
+
+QSize PipeView::sizeAt(int dpiX, int dpiY)
+{
+    return minimumSizeAt(dpiX, dpiY) * 2.0;
+}
+
+void PipeView::rebuildGrid()
+{
+    std::unique_ptr<QvGrid> grid(new QvGrid(m_pipe, m_node, m_sectionR, m_gridOwner));
+    m_grid.swap(grid);
+    grid.reset();
+    m_grid->initialize(m_storage);
+}
+
+void PipeView::rebuildGridOutsidePaint()
+{
+    withContext([this] { rebuildGrid(); });
+}
+
+void PipeView::releaseScene()
+{
+    if (m_grid)
+        withContext([this] { m_grid.reset(); });
+    m_grid.reset();
+}
+
+void PipeView::setupProjection(const QSize &size)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double t = 0.1 * double(size.height()) / double(size.width());
+    glFrustum(-0.1, 0.1, -t, t, 0.2, 1000000.0);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(0.0, 0.0, -20.0);
+
+    // Set under the view translation, so the light stays put while the model turns.
+    const GLfloat position[] = { 0.0f, 100.0f, 100.0f, 1.0f };
+    const GLfloat direction[] = { 0.0f, -1.0f, -1.0f };
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, direction);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 45.0f);
+}
+
+void PipeView::initializeScene(QOpenGLFunctions &gl, const QSize &size)
+{
+    gl.initializeOpenGLFunctions();
+    gl.glEnable(GL_CULL_FACE);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glEnable(GL_NORMALIZE);
+    gl.glEnable(GL_LIGHTING);
+    gl.glEnable(GL_LIGHT0);
+    gl.glEnable(GL_MULTISAMPLE);
+    gl.glEnable(GL_POLYGON_SMOOTH);
+    gl.glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    const GLfloat ambient[] = { 0.5f, 0.5f, 0.5f, 1.0f };
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    rebuildGrid();
+    setupProjection(size);
+}
+
+void PipeView::resizeScene(QOpenGLFunctions &gl, int width, int height, const QSize &size)
+{
+    gl.glViewport(0, 0, width, height);
+    setupProjection(size);
+}
+
+void PipeView::paintScene()
+{
+#if QT_VERSION_MAJOR >= 6
+    // Qt 6 composes the window through GL too and may leave blending on between our frames.
+    glDisable(GL_BLEND);
+#endif
+    m_frameTime = double(m_clock.elapsed());
+    if (m_rotateModel) {
+        glPushMatrix();
+        glRotated(rotationAngle(m_frameTime), 0.0, 1.0, 0.0);
+        m_grid->draw();
+        glPopMatrix();
+    } else {
+        m_grid->draw();
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "geometry/meshdata.h"
+
+#include <QElapsedTimer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QOpenGLFunctions;
+class QvGrid;
+
+// What every pipe view is, whichever surface it draws on: the four settings, the rotation clock and
+// the lattice, and the GL state, projection and light they are drawn under. The surface calls the
+// three GL steps from its own initialisation, resize and paint, with its context current, and
+// lends that context to a rebuild outside painting (withContext).
+class PipeView
+{
+public:
+    // Counts the lattice can run: every pipe starts on the same edge row of 11 cells.
+    static constexpr int minPipes = 0;
+    static constexpr int maxPipes = 11;
+
+    virtual ~PipeView();
+
+    bool node() const { return m_node; }
+    bool sectionR() const { return m_sectionR; }
+    int pipe() const { return m_pipe; }
+    bool rotateModel() const { return m_rotateModel; }
+
+    void setNode(bool node);
+    void setSectionR(bool sectionR);
+    void setPipe(int pipe);
+    void setRotateModel(bool rotateModel) { m_rotateModel = rotateModel; }
+
+    // Writes the four settings, beside the program or in the user's own folder (SettingsLocation);
+    // false, with the system's reason, when the file could not be written. path: the file tried.
+    bool saveSettings(QString *reason = nullptr, QString *path = nullptr);
+
+    // The settings file beside the program.
+    QString iniPath() const { return m_iniPath; }
+    QvGrid *grid() const { return m_grid.get(); }
+    // Degrees the model is turned at the given time on the rotation clock.
+    double rotationAngle(double milliseconds) const { return m_rotationRate * milliseconds; }
+    double frameTime() const { return m_frameTime; }
+
+    // 1.5 by 1 inch at the logical resolution, and twice that as the size a view would like.
+    static QSize minimumSizeAt(int dpiX, int dpiY);
+    static QSize sizeAt(int dpiX, int dpiY);
+
+protected:
+    // gridOwner: the lattice's toolkit parent; storage: where its meshes keep their data.
+    PipeView(QObject *gridOwner, MeshStorage storage);
+
+    // With the surface's context current: the GL state, a lattice, and the projection for the
+    // view's size in its own (logical) pixels.
+    void initializeScene(QOpenGLFunctions &gl, const QSize &size);
+    // Viewport in device pixels; the projection follows the logical size's shape.
+    void resizeScene(QOpenGLFunctions &gl, int width, int height, const QSize &size);
+    void paintScene();
+    // The lattice goes with the context current that its buffers belong to; for the destructor of
+    // the surface, while it can still lend its context.
+    void releaseScene();
+
+    // Runs the work with the surface's context current, and leaves the context as it found it;
+    // nothing where the surface has no context yet (the first initialisation builds the lattice).
+    virtual void withContext(const std::function<void()> &work) = 0;
+
+private:
+    void loadSettings();
+    void rebuildGrid();
+    void rebuildGridOutsidePaint();
+    void setupProjection(const QSize &size);
+
+    QObject *m_gridOwner;
+    MeshStorage m_storage;
+    QString m_iniPath;
+    double m_rotationRate; // degrees per millisecond
+    bool m_node;
+    bool m_rotateModel;
+    bool m_sectionR;
+    int m_pipe;
+    double m_frameTime; // milliseconds since construction, at the start of the current paint
+    QElapsedTimer m_clock;
+    std::unique_ptr<QvGrid> m_grid;
+};

@@ -1,0 +1,184 @@
+#include "view/qtpipebasic.h"
+
+#include "view/glsupport.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QScreen>
+
+QtPipeBasic::QtPipeBasic(QWindow *parent)
+    : QWindow(parent)
+    , PipeView(this, MeshStorage::Memory)
+    , m_initialized(false)
+    , m_failed(false)
+{
+    if (GlSupport::path() == GlSupport::None) {
+        setSurfaceType(QSurface::RasterSurface);
+        return;
+    }
+    setSurfaceType(QSurface::OpenGLSurface);
+    // Drawn straight into the window, which needs a depth buffer of its own.
+    QSurfaceFormat surfaceFormat;
+    surfaceFormat.setDepthBufferSize(24);
+    setFormat(surfaceFormat);
+}
+
+QtPipeBasic::~QtPipeBasic()
+{
+    releaseScene();
+}
+
+void QtPipeBasic::setUnavailableText(const QString &text)
+{
+    m_unavailable = text;
+    paintBlack();
+}
+
+bool QtPipeBasic::makeCurrent()
+{
+    // Nothing to draw on before the window is made, nor with a driver that gave no context.
+    if (!draws() || m_failed || !handle())
+        return false;
+    if (!m_context) {
+        m_context.reset(new QOpenGLContext);
+        m_context->setFormat(requestedFormat());
+        if (!m_context->create()) {
+            m_failed = true;
+            m_context.reset();
+            return false;
+        }
+    }
+    if (!m_context->makeCurrent(this))
+        return false;
+    if (!m_initialized) {
+        initializeScene(m_gl, size());
+        m_initialized = true;
+    }
+    const QSize device = size() * devicePixelRatio();
+    if (device != m_deviceSize) {
+        resizeScene(m_gl, device.width(), device.height(), size());
+        m_deviceSize = device;
+    }
+    return true;
+}
+
+void QtPipeBasic::withContext(const std::function<void()> &work)
+{
+    // Before the first frame there is no context; the first frame builds the lattice then.
+    if (!m_initialized || !makeCurrent())
+        return;
+    work();
+    m_context->doneCurrent();
+}
+
+bool QtPipeBasic::drawFrame()
+{
+    if (!isExposed() || size().isEmpty() || !makeCurrent())
+        return false;
+    // What the full view's widget does before each of its frames.
+    m_gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    paintScene();
+    return true;
+}
+
+void QtPipeBasic::render()
+{
+    if (drawFrame())
+        m_context->swapBuffers(this);
+}
+
+QImage QtPipeBasic::grabFramebuffer()
+{
+    if (!drawFrame())
+        return QImage();
+    QImage image(m_deviceSize, QImage::Format_RGBA8888);
+    m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m_gl.glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    m_context->swapBuffers(this);
+    // The GL's rows run bottom up; the window shows the picture opaque.
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+void QtPipeBasic::paintBlack()
+{
+    if (draws() || !isExposed())
+        return;
+    if (!m_store)
+        m_store.reset(new QBackingStore(this));
+    const QRect rect(QPoint(0, 0), size());
+    m_store->resize(size());
+    m_store->beginPaint(rect);
+    QPainter painter(m_store->paintDevice());
+    painter.fillRect(rect, Qt::black);
+    if (!m_unavailable.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(QGuiApplication::font());
+        const int margin = painter.fontMetrics().height() / 2;
+        painter.drawText(rect.adjusted(margin, margin, -margin, -margin),
+            Qt::AlignCenter | Qt::TextWordWrap, m_unavailable);
+    }
+    painter.end();
+    m_store->endPaint();
+    m_store->flush(rect);
+}
+
+void QtPipeBasic::exposeEvent(QExposeEvent *)
+{
+    if (!isExposed())
+        return;
+    if (draws())
+        render();
+    else
+        paintBlack();
+}
+
+void QtPipeBasic::resizeEvent(QResizeEvent *)
+{
+    paintBlack();
+}
+
+bool QtPipeBasic::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        render();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Inside a dialog the keys are the dialog's, whichever window the system gave them to.
+        if (parent())
+            return QCoreApplication::sendEvent(parent(), event);
+        break;
+    default:
+        break;
+    }
+    return QWindow::event(event);
+}
+
+void QtPipeBasic::showEvent(QShowEvent *event)
+{
+    QWindow::showEvent(event);
+    startTimer(50);
+}
+
+void QtPipeBasic::timerEvent(QTimerEvent *event)
+{
+    QWindow::timerEvent(event);
+    if (draws())
+        requestUpdate();
+}
+
+QSize QtPipeBasic::minimumSizeHint() const
+{
+    const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+    return on ? minimumSizeAt(qRound(on->logicalDotsPerInchX()), qRound(on->logicalDotsPerInchY()))
+              : QSize();
+}
+
+QSize QtPipeBasic::sizeHint() const
+{
+    return minimumSizeHint() * 2.0;
+}

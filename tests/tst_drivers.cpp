@@ -1,0 +1,224 @@
+#include "plumboprocess.h"
+#include "x11probe.h"
+
+#include "view/glsupport.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QScreen>
+#include <QtTest>
+
+// The real Plumbo on the OpenGL of a full driver, of basic ones (Mesa told to offer only what
+// old or built-in drivers offer) and, on a display without any OpenGL, on none: it draws its pipes
+// wherever the driver can, never crashes, hangs or speaks, and ends as always.
+namespace {
+
+struct Look
+{
+    int lit = 0;
+    int coloured = 0;
+};
+
+// Pipes are lit in colours; a line of text is grey on black.
+Look look(const QImage &image)
+{
+    Look l;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.value() < 20)
+                continue;
+            ++l.lit;
+            l.coloured += c.hsvSaturation() > 60;
+        }
+    }
+    return l;
+}
+
+QString text(const Look &l)
+{
+    return QString("%1 lit, %2 coloured").arg(l.lit).arg(l.coloured);
+}
+
+enum Expect { Pipes, Black };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Expect)
+
+class TestDrivers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void saver_data() { rows(); }
+    void saver();
+    void preview_data() { rows(); }
+    void preview();
+    void settings_data() { rows(); }
+    void settings();
+
+private:
+    void rows();
+    void start(Plumbo &plumbo, const QStringList &arguments);
+
+    X11Probe m_x;
+    GlSupport::Path m_display = GlSupport::Full;
+};
+
+void TestDrivers::initTestCase()
+{
+    // The test is registered twice: on a display with OpenGL, where Mesa plays each driver, and on
+    // one without any, where only that row applies.
+    m_display = GlSupport::probe();
+}
+
+void TestDrivers::rows()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Expect>("expect");
+    QTest::addColumn<QString>("ending"); // the input that ends the saver
+    if (m_display == GlSupport::None) {
+        QTest::newRow("no OpenGL at all") << QStringList() << Black << "click";
+        return;
+    }
+    auto mesa = [](const char *version, const char *year) {
+        return QStringList { QString("MESA_GL_VERSION_OVERRIDE=") + version,
+            QString("MESA_EXTENSION_MAX_YEAR=") + year };
+    };
+    QTest::newRow("full driver") << QStringList() << Pipes << "key";
+    QTest::newRow("OpenGL 1.1, extensions of 1997")
+        << mesa("1.1", "1997") << Pipes << "twelfth move";
+    QTest::newRow("OpenGL 1.4, extensions of 2003") << mesa("1.4", "2003") << Pipes << "click";
+    QTest::newRow("OpenGL 2.1 without framebuffer objects")
+        << mesa("2.1", "1999") << Pipes << "key";
+    QTest::newRow("OpenGL 2.1 without multisampling")
+        << mesa("2.1", "2004") << Pipes << "twelfth move";
+}
+
+void TestDrivers::start(Plumbo &plumbo, const QStringList &arguments)
+{
+    QFETCH(QStringList, environment);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &assignment : environment)
+        env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=false\n"));
+    QVERIFY(plumbo.start(arguments));
+}
+
+void TestDrivers::saver()
+{
+    QFETCH(Expect, expect);
+    QFETCH(QString, ending);
+    Plumbo plumbo;
+    start(plumbo, { "/s" });
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(m_x.geometry(windows[0]), screen);
+    if (expect == Pipes) {
+        QTRY_VERIFY2_WITH_TIMEOUT(look(m_x.grab(m_x.root(), screen)).coloured > 2000,
+            qPrintable(text(look(m_x.grab(m_x.root(), screen)))), 15000);
+        // Growing and turning.
+        const QImage first = m_x.grab(m_x.root(), screen);
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
+    } else {
+        QTest::qWait(1000);
+        QCOMPARE(litPixels(m_x.grab(m_x.root(), screen)), 0);
+    }
+    xdotool({ "mousemove", "100", "100" });
+    QTest::qWait(300);
+    QVERIFY(m_x.cursorIsBlank());
+    if (ending == "twelfth move") {
+        // The first move onto the window above counts as one.
+        for (int i = 0; i < 10; ++i) {
+            xdotool({ "mousemove", QString::number(110 + 9 * i), "100" });
+            QTest::qWait(150);
+        }
+        QVERIFY2(plumbo.running(), "ended on the eleventh move");
+        xdotool({ "mousemove", "300", "300" });
+    } else if (ending == "click") {
+        xdotool({ "click", "1" });
+    } else {
+        xdotool({ "key", "a" });
+    }
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestDrivers::preview()
+{
+    QFETCH(Expect, expect);
+    const xcb_window_t host = m_x.createWindow(320, 240, 40, 40);
+    Plumbo plumbo;
+    start(plumbo, { "/p", QString::number(host) });
+    QVector<xcb_window_t> children;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    QCOMPARE(children.size(), 1);
+    // Fills its host, and follows it.
+    for (const QSize size : { QSize(320, 240), QSize(400, 300) }) {
+        m_x.resizeWindow(host, size.width(), size.height());
+        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        const QRect all(QPoint(0, 0), size);
+        if (expect == Pipes)
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                look(m_x.grab(m_x.root(), all.translated(40, 40))).coloured > 200,
+                qPrintable(text(look(m_x.grab(m_x.root(), all.translated(40, 40))))), 15000);
+    }
+    if (expect == Black) {
+        QTest::qWait(1000);
+        QCOMPARE(litPixels(m_x.grab(m_x.root(), QRect(40, 40, 400, 300))), 0);
+    }
+    m_x.destroyWindow(host);
+    QVERIFY(plumbo.endsCleanly(5000));
+}
+
+void TestDrivers::settings()
+{
+    QFETCH(Expect, expect);
+    Plumbo plumbo;
+    start(plumbo, { "/c" });
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    QCOMPARE(windows.size(), 1);
+    const QRect dialog = m_x.rootGeometry(windows[0]);
+    // Above the link and the buttons' icons, the dialog's only colours are those of the pipes.
+    const QRect upper(dialog.topLeft(), QSize(dialog.width(), dialog.height() * 2 / 3));
+    if (expect == Pipes) {
+        QTRY_VERIFY2_WITH_TIMEOUT(look(m_x.grab(m_x.root(), upper)).coloured > 500,
+            qPrintable(text(look(m_x.grab(m_x.root(), upper)))), 15000);
+    } else {
+        // In place of the pipes, one line of light letters on black, and not a coloured pixel.
+        QTest::qWait(1000);
+        const QImage shown = m_x.grab(m_x.root(), dialog);
+        const int x = shown.width() / 2;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            if (shown.pixelColor(x, y).value() < 20) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        QVERIFY2(bottom - top > 90, "no black view where the pipes would be");
+        const Look view = look(shown.copy(0, top, shown.width(), bottom - top + 1));
+        QVERIFY2(view.lit > 100 && view.coloured == 0, qPrintable(text(view)));
+    }
+    // A setting changed: Alt+C, rectangular pipes, a new lattice where there are pipes.
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "alt+c" });
+    // A mnemonic clicks its box as the mouse would, holding it down for a moment in which Escape
+    // would let it go rather than close the dialog.
+    QTest::qWait(500);
+    if (expect == Pipes)
+        QTRY_VERIFY_WITH_TIMEOUT(look(m_x.grab(m_x.root(), upper)).coloured > 500, 15000);
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
+    QVERIFY(plumbo.endsCleanly(5000));
+    // The settings are kept as ever, whatever the driver.
+    QCOMPARE(plumbo.ini(),
+        QByteArray("[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=true\n"));
+}
+
+QTEST_MAIN(TestDrivers)
+#include "tst_drivers.moc"
