@@ -2,7 +2,7 @@
 # Measures what a frame, a start, an exit, a settings change and a saver's memory cost, each beside
 # the floor that the toolkit and this machine allow, measured in the same run. Prints a table and
 # each target with "held" or "MISSED", writes docs/bench.txt and the plot docs/bench.png, and exits
-# with 1 when a target is missed. Takes about 20 minutes.
+# with 1 when a target is missed. Takes about 25 minutes.
 # Usage: scripts/bench.sh [--qt6] [repetitions]
 # With --qt6 the program and every floor are built with Qt 6 (build-bench-qt6/), and the results
 # go to docs/bench-qt6.txt and docs/bench-qt6.png.
@@ -34,6 +34,15 @@ out="$work/results.txt"
 
 echo "== frame cost (CPU ms per frame at 1280x720, 4 samples; floor: one draw per mesh kind)" | tee -a "$out"
 xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" frames "$reps" | tee "$work/frames.txt" | tee -a "$out"
+
+echo "== the two ways to draw (CPU ms per frame of a full lattice at 1280x720: section median min max)" | tee -a "$out"
+# The basic way on the driver it is for (Mesa offering what OpenGL 1.1 offers), the full way on
+# the whole driver, both llvmpipe in this run.
+echo "full way, full driver" | tee -a "$out"
+xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" full "$reps" | tee "$work/full.txt" | tee -a "$out"
+echo "basic way, OpenGL 1.1" | tee -a "$out"
+MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997 \
+    xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" basic "$reps" | tee "$work/basic.txt" | tee -a "$out"
 
 echo "== settings change (a new lattice in the dialog; budget: one frame, 50 ms)" | tee -a "$out"
 xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" settings 50 | tee -a "$out"
@@ -113,6 +122,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
     while read -r section percent _ _ _ _ _ _ _ r; do
         target "frame, $section, $percent % of cells (program / floor)" "$r" 1.3
     done < <(tail -n +2 "$work/frames.txt")
+    while read -r section basic _ _; do
+        target "full lattice, $section, basic way on OpenGL 1.1 / full way" \
+            "$(ratio "$basic" "$(awk -v s="$section" '$1 == s { print $2 }' "$work/full.txt")")" 1.5
+    done <"$work/basic.txt"
     target "own code's share of a frame's instructions (%)" \
         "$(grep -oE 'own code [0-9.]+' "$out" | grep -oE '[0-9.]+$')" 2
     target "start to first frame (plumbo / bare widget)" "$(ratio "$(median "start plumbo")" "$(median "start floor")")" 1.2

@@ -3,6 +3,7 @@
 #include "app/hostwindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStringList>
 
@@ -37,6 +38,21 @@ void unscaled()
             "QT_DEVICE_PIXEL_RATIO", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
         qunsetenv(name);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+// Where the session has no bus, the toolkit's D-Bus library would start one for the X11 display
+// (dbus-launch), which outlives Plumbo; nothing Plumbo does needs one. A session that has a bus
+// names it, or keeps its socket in the runtime folder.
+void noBusStarted()
+{
+#ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
 }
 
 } // namespace
@@ -84,6 +100,7 @@ PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
     if (mode == Mode::Preview)
         unscaled();
     quietenGl();
+    noBusStarted();
     const QByteArray user = qgetenv("QT_QPA_PLATFORM");
     // Nothing to ask where the user has chosen, or where nothing would come of the answer.
     const bool asks = user.isEmpty();

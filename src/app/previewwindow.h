@@ -11,7 +11,8 @@
 // The saver inside the host's preview pane, on a pipe view of either kind: the full view's widget
 // (QtPreview) or the basic view's window (QtPreviewBasic). A child of the host's window that fills
 // it, follows its size, and ends the program once that window is gone. It ignores keys and clicks.
-template <class View> class PreviewWindow : public View
+template<class View>
+class PreviewWindow : public View
 {
 public:
     explicit PreviewWindow(const QString &handleText, ParentOf<View> *parent = nullptr)

@@ -9,7 +9,8 @@
 // The full-screen saver window of one screen, on a pipe view of either kind: the full view's widget
 // (QtMain) or the basic view's window (QtMainBasic). The pointer is hidden over it, and any input
 // ends the program.
-template <class View> class SaverWindow : public View
+template<class View>
+class SaverWindow : public View
 {
 public:
     explicit SaverWindow(ParentOf<View> *parent = nullptr)

@@ -73,17 +73,21 @@ void setFullScreen(QObject *window, bool fullScreen)
     }
 }
 
-template <class Window> void keepOnTop(Window *w)
+template<class Window>
+void setFlags(Window *w)
 {
+    // No title bar nor border, even where a compositor keeps windows from full screen (cage
+    // maximises them) and the toolkit would draw its own.
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
     // Above every other window, those that other programs keep on top included (on Windows
     // topmost; on X11 in the window manager's layer above the others). A Wayland client has no
     // such thing to ask for.
-    if (!onWayland()) {
-        if constexpr (isWidget<Window>)
-            w->setWindowFlag(Qt::WindowStaysOnTopHint);
-        else
-            w->setFlag(Qt::WindowStaysOnTopHint);
-    }
+    if (!onWayland())
+        flags |= Qt::WindowStaysOnTopHint;
+    if constexpr (isWidget<Window>)
+        w->setWindowFlags(w->windowFlags() | flags);
+    else
+        w->setFlags(w->flags() | flags);
 }
 
 } // namespace
@@ -95,11 +99,11 @@ void SaverWindows::addScreen(QScreen *screen)
     QObject *w = nullptr;
     if (GlSupport::path() == GlSupport::Full) {
         QtMain *full = new QtMain(nullptr);
-        keepOnTop(full);
+        setFlags(full);
         w = full;
     } else {
         QtMainBasic *basic = new QtMainBasic(nullptr);
-        keepOnTop(basic);
+        setFlags(basic);
         w = basic;
     }
     m_windows.append(qMakePair(screen, QSharedPointer<QObject>(w)));

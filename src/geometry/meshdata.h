@@ -44,20 +44,23 @@ void drawMemory(const MeshData &memory);
 void destroy(QScopedPointer<QOpenGLBuffer> &index, QScopedPointer<QOpenGLBuffer> &normal,
     QScopedPointer<QOpenGLBuffer> &texCoord, QScopedPointer<QOpenGLBuffer> &vertex);
 
-template <class Mesh> void construct(Mesh &mesh)
+template<class Mesh>
+void construct(Mesh &mesh)
 {
     mesh.indexCount = 0;
     createBuffers(mesh.indexBuffer, mesh.normalBuffer, mesh.texCoordBuffer, mesh.vertexBuffer);
 }
 
-template <class Mesh> void createNames(Mesh &mesh)
+template<class Mesh>
+void createNames(Mesh &mesh)
 {
     createNames(*mesh.indexBuffer, *mesh.normalBuffer, *mesh.texCoordBuffer, *mesh.vertexBuffer);
 }
 
 // For memory storage: keeps the shape in memory and makes no GL call; false for buffers, which
 // the mesh then creates and fills.
-template <class Mesh> bool keepInMemory(Mesh &mesh, MeshStorage storage)
+template<class Mesh>
+bool keepInMemory(Mesh &mesh, MeshStorage storage)
 {
     if (storage != MeshStorage::Memory)
         return false;
@@ -66,13 +69,15 @@ template <class Mesh> bool keepInMemory(Mesh &mesh, MeshStorage storage)
     return true;
 }
 
-template <class Mesh> void build(Mesh &mesh)
+template<class Mesh>
+void build(Mesh &mesh)
 {
     mesh.indexCount = upload(mesh.generate(), *mesh.indexBuffer, *mesh.normalBuffer,
         *mesh.texCoordBuffer, *mesh.vertexBuffer);
 }
 
-template <class Mesh> void draw(Mesh &mesh)
+template<class Mesh>
+void draw(Mesh &mesh)
 {
     if (!mesh.memory.indices.empty()) {
         drawMemory(mesh.memory);
@@ -82,7 +87,8 @@ template <class Mesh> void draw(Mesh &mesh)
         *mesh.vertexBuffer);
 }
 
-template <class Mesh> void destroy(Mesh &mesh)
+template<class Mesh>
+void destroy(Mesh &mesh)
 {
     destroy(mesh.indexBuffer, mesh.normalBuffer, mesh.texCoordBuffer, mesh.vertexBuffer);
 }
@@ -93,7 +99,8 @@ template <class Mesh> void destroy(Mesh &mesh)
 // classes.
 namespace SceneGl {
 
-template <class Node> void drawNode(Node &node)
+template<class Node>
+void drawNode(Node &node)
 {
     glPushMatrix();
     glTranslated(node.x, node.y, node.z);
@@ -104,7 +111,8 @@ template <class Node> void drawNode(Node &node)
     glPopMatrix();
 }
 
-template <class Segment> void drawSegment(Segment &segment)
+template<class Segment>
+void drawSegment(Segment &segment)
 {
     glPushMatrix();
     glTranslated(segment.x, segment.y, segment.z);

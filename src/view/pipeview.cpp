@@ -130,6 +130,8 @@ void PipeView::initializeScene(QOpenGLFunctions &gl, const QSize &size)
     gl.glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
     const GLfloat ambient[] = { 0.5f, 0.5f, 0.5f, 1.0f };
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    // Black as ever, and opaque: a compositor that honours alpha would show what lies beneath.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     rebuildGrid();
     setupProjection(size);
 }

@@ -104,6 +104,74 @@ tr -d '\r' <Plumbo.ini 2>/dev/null
 [ $status -eq 0 ] && has_settings Plumbo.ini true 4 true false
 result "settings dialog closes with Escape and writes Plumbo.ini" $?
 
+# Every kind of OpenGL driver, Mesa playing those that Windows' own renderer and old cards offer:
+# the saver draws pipes and ends on a key, the settings and the preview open and end, never a crash
+# and never a word. The settings' and the preview's pictures sit in child windows, which Wine shows
+# only for the full view's settings, so only the saver's picture is looked at.
+gl_row() {  # name, then Mesa's settings
+    local name=$1 status=0 lit changed
+    shift
+    env "$@" wine Plumbo.scr /s >gl-saver.log 2>&1 &
+    local pid=$!
+    sleep 10
+    xwd -root -silent | convert xwd:- gl-first.png
+    sleep 1
+    xwd -root -silent | convert xwd:- gl-second.png
+    lit=$(lit gl-second.png)
+    changed=$(compare -metric AE gl-first.png gl-second.png null: 2>&1 | cut -d' ' -f1)
+    echo "$name: saver $lit lit pixels, $changed changed in a second"
+    [ "$lit" -gt 5000 ] && [ "$changed" -gt 100 ] || status=1
+    xdotool mousemove 640 360
+    sleep 0.3
+    xdotool key a
+    wait_exit $pid 10 || status=1
+    env "$@" wine host.exe Plumbo.scr embed >gl-preview.log 2>&1 || status=1
+    rm -f Plumbo.ini
+    settings_escape env "$@" wine Plumbo.scr && has_settings Plumbo.ini true 4 true false || status=1
+    for log in gl-saver.log settings.log; do
+        [ ! -s $log ] || { echo "$name: $log says:"; head -c 600 $log; status=1; }
+    done
+    grep -h "FAIL" gl-preview.log
+    result "$name: the saver draws, everything ends cleanly" $status
+}
+gl_row "OpenGL 1.1, extensions of 1997" MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997
+gl_row "OpenGL 1.4, extensions of 2003" MESA_GL_VERSION_OVERRIDE=1.4 MESA_EXTENSION_MAX_YEAR=2003
+gl_row "OpenGL 2.1 without framebuffer objects" MESA_GL_VERSION_OVERRIDE=2.1 MESA_EXTENSION_MAX_YEAR=1999
+gl_row "OpenGL 2.1 without multisampling" MESA_GL_VERSION_OVERRIDE=2.1 MESA_EXTENSION_MAX_YEAR=2004
+
+# No OpenGL at all: an X server without GLX, through which Wine finds none. The saver covers the
+# screen in black and ends on a key; the settings and the preview open and end as ever.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -extension GLX -nolisten tcp -ac 3>"$work/nogl.display" \
+    >/dev/null 2>&1 &
+nogl_pid=$!
+for _ in $(seq 100); do [ -s nogl.display ] && break; sleep 0.1; done
+outer_display="$DISPLAY"
+export DISPLAY=":$(cat nogl.display)"
+wineserver -k >/dev/null 2>&1
+wineserver -w
+status=0
+wine Plumbo.scr /s >gl-saver.log 2>&1 &
+pid=$!
+wine host.exe Plumbo.scr covered || status=1
+sleep 2
+xwd -root -silent | convert xwd:- nogl.png
+echo "no OpenGL: saver $(lit nogl.png) lit pixels"
+[ "$(lit nogl.png)" -eq 0 ] || status=1
+xdotool key a
+wait_exit $pid 10 || status=1
+wine host.exe Plumbo.scr embed || status=1
+rm -f Plumbo.ini
+settings_escape wine Plumbo.scr && has_settings Plumbo.ini true 4 true false || status=1
+for log in gl-saver.log settings.log; do
+    [ ! -s $log ] || { echo "no OpenGL: $log says:"; head -c 600 $log; status=1; }
+done
+result "no OpenGL at all: a black saver, everything ends cleanly" $status
+wineserver -k >/dev/null 2>&1
+wineserver -w
+kill "$nogl_pid" 2>/dev/null
+wait "$nogl_pid" 2>/dev/null
+export DISPLAY="$outer_display"
+
 # Plumbo.scr where its user may not write: the settings go to the user's own folder, which the
 # next start reads; the folder of the program stays as it was.
 mkdir readonly
