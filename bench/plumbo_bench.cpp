@@ -233,7 +233,8 @@ Stats stats(std::vector<double> v)
 
 // Prepares the state just before the measured frame: that frame's step brings the lattice to
 // `cells` occupied (a fresh 11-pipe lattice for the first frame of a run).
-template <class View> void prepare(View &view, int cells)
+template<class View>
+void prepare(View &view, int cells)
 {
     if (cells == 0) {
         view.setPipe(11);
@@ -385,7 +386,8 @@ protected:
 
 // CPU ms of a frame of a full lattice (every cell of one pipe) on either way of drawing, for the
 // sections in turn: "section median min max".
-template <class View> void fullLattice(View &view, int reps)
+template<class View>
+void fullLattice(View &view, int reps)
 {
     for (bool square : { false, true }) {
         view.setSectionR(square);

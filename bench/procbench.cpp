@@ -41,7 +41,8 @@ struct Spy
         for (const QByteArray &line : file.readAll().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 4)
-                result << QList<double>{parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+                result << QList<double> { parts[1].toDouble(), parts[2].toDouble(),
+                    parts[3].toDouble() };
         }
         return result;
     }
@@ -60,7 +61,7 @@ void configure(QProcess &process, const QString &swapspy, const Spy &spy, int ex
 
 void pressKey(xcb_connection_t *c)
 {
-    const xcb_keycode_t key = 38;  // 'a' on the usual server keymap
+    const xcb_keycode_t key = 38; // 'a' on the usual server keymap
     xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
@@ -73,7 +74,8 @@ void print(const char *what, QList<double> values)
         return;
     }
     std::sort(values.begin(), values.end());
-    std::printf("%s %.1f %.1f %.1f\n", what, values[values.size() / 2], values.first(), values.last());
+    std::printf(
+        "%s %.1f %.1f %.1f\n", what, values[values.size() / 2], values.first(), values.last());
 }
 
 } // namespace

@@ -10,13 +10,15 @@
 
 namespace {
 
-const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char *const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char *const months[]
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+const char *const weekdays[]
+    = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
 
 // Sakamoto's rule for the day of the week of a Gregorian date, 0 for Sunday.
 int weekday(int y, int m, int d)
 {
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    static const int offsets[] = { 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4 };
     if (m < 3)
         --y;
     return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
@@ -24,7 +26,7 @@ int weekday(int y, int m, int d)
 
 int daysInMonth(int y, int m)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return m == 2 && leap ? 29 : days[m - 1];
 }
@@ -64,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!line.contains(named + QStringLiteral(", ") + QString::number(day) + QLatin1Char(' ')))
         std::abort();
     const QString expectedStart = ago == 0 ? QStringLiteral("Built today, ")
-        : ago == 1 ? QStringLiteral("Built yesterday, ")
-                   : QStringLiteral("Built on ");
+        : ago == 1                         ? QStringLiteral("Built yesterday, ")
+                                           : QStringLiteral("Built on ");
     if (!line.startsWith(expectedStart))
         std::abort();
     if (ago != 0 && ago != 1 && !line.endsWith(QStringLiteral(", %1 days ago").arg(ago)))

@@ -42,8 +42,9 @@ qint64 plainDecimal(const QString &text)
 // Arguments separated by NUL bytes, as the program receives them after its own path.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList arguments{QStringLiteral("Plumbo.scr")};
-    for (const QByteArray &part : QByteArray(reinterpret_cast<const char *>(data), int(size)).split('\0'))
+    QStringList arguments { QStringLiteral("Plumbo.scr") };
+    for (const QByteArray &part :
+        QByteArray(reinterpret_cast<const char *>(data), int(size)).split('\0'))
         arguments << QString::fromUtf8(part);
 
     if (modeFromArguments(arguments) != expectedMode(arguments))
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A plain decimal handle is that window; a handle of any other text is either 0 or the same
     // number written with blank space, a sign or leading zeros.
-    for (const QString &text : {previewHandleText(arguments), settingsOwnerText(arguments)}) {
+    for (const QString &text : { previewHandleText(arguments), settingsOwnerText(arguments) }) {
         const quint64 handle = QtPreview::handleFromText(text);
         const qint64 plain = plainDecimal(text);
         if (plain >= 0 && handle != quint64(plain))
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // The owner is the text after "/c:" exactly.
     const QString first = arguments.size() > 1 ? arguments.at(1) : QString();
-    const bool ownerForm = first.size() >= 3 && (first.at(1) == QLatin1Char('c') || first.at(1) == QLatin1Char('C'))
+    const bool ownerForm = first.size() >= 3
+        && (first.at(1) == QLatin1Char('c') || first.at(1) == QLatin1Char('C'))
         && first.at(2) == QLatin1Char(':');
     if (settingsOwnerText(arguments) != (ownerForm ? first.mid(3) : QString()))
         std::abort();

@@ -36,12 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size())
             std::abort();
         file.flush();
         // The toolkit keeps a file by path, size and time: a time of its own per input.
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 + ++generation),
-                         QFileDevice::FileModificationTime);
+            QFileDevice::FileModificationTime);
     }
     QtPipe view;
     if (view.pipe() < QtPipe::minPipes || view.pipe() > QtPipe::maxPipes)
@@ -57,14 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
 #endif
     QSettings toolkit(path, QSettings::IniFormat);
-    const int pipe = qBound(QtPipe::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), QtPipe::maxPipes);
+    const int pipe
+        = qBound(QtPipe::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), QtPipe::maxPipes);
     if (view.node() != toolkit.value(QStringLiteral("Node")).toBool()
         || view.rotateModel() != toolkit.value(QStringLiteral("RotateModel")).toBool()
-        || view.sectionR() != toolkit.value(QStringLiteral("SectionR")).toBool() || view.pipe() != pipe) {
-        std::fprintf(stderr, "read %d %d %d %d, the toolkit %d %d %d %d\n", view.node(), view.rotateModel(),
-                     view.sectionR(), view.pipe(), toolkit.value(QStringLiteral("Node")).toBool(),
-                     toolkit.value(QStringLiteral("RotateModel")).toBool(),
-                     toolkit.value(QStringLiteral("SectionR")).toBool(), pipe);
+        || view.sectionR() != toolkit.value(QStringLiteral("SectionR")).toBool()
+        || view.pipe() != pipe) {
+        std::fprintf(stderr, "read %d %d %d %d, the toolkit %d %d %d %d\n", view.node(),
+            view.rotateModel(), view.sectionR(), view.pipe(),
+            toolkit.value(QStringLiteral("Node")).toBool(),
+            toolkit.value(QStringLiteral("RotateModel")).toBool(),
+            toolkit.value(QStringLiteral("SectionR")).toBool(), pipe);
         std::abort();
     }
     return 0;

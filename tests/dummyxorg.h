@@ -36,8 +36,8 @@ public:
                 "    Virtual 3072 1536\n  EndSubSection\nEndSection\n"))
             return false;
         m_server.start(PLUMBO_XORG,
-            {"-displayfd", "1", "-config", m_dir.filePath("xorg.conf"), "-logfile",
-                m_dir.filePath("xorg.log"), "-noreset", "-nolisten", "tcp", "-ac"});
+            { "-displayfd", "1", "-config", m_dir.filePath("xorg.conf"), "-logfile",
+                m_dir.filePath("xorg.log"), "-noreset", "-nolisten", "tcp", "-ac" });
         bool started = m_server.waitForStarted(10000);
         QElapsedTimer timer;
         timer.start();
@@ -47,7 +47,7 @@ public:
         const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
         m_display = ":" + number;
         started = started && !number.isEmpty()
-            && xrandr({"--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0", "--primary"});
+            && xrandr({ "--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0", "--primary" });
         if (!started && log)
             *log = QString::fromUtf8(readWholeFile(m_dir.filePath("xorg.log")).right(2000));
         return started;
@@ -67,15 +67,15 @@ public:
     // in quick succession can leave the query to the next xrandr, which makes one.
     bool xrandr(const QStringList &arguments, bool query = true) const
     {
-        return run(arguments) && (!query || run({"--query"}));
+        return run(arguments) && (!query || run({ "--query" }));
     }
 
     // Gives the output a mode, declared to the server first when it has no such mode of its own.
     bool addMode(const QString &output, const QString &name, const QStringList &modeline) const
     {
         if (!modeline.isEmpty())
-            run(QStringList{"--newmode", name} + modeline);  // fails harmlessly when known
-        return xrandr({"--addmode", output, name});
+            run(QStringList { "--newmode", name } + modeline); // fails harmlessly when known
+        return xrandr({ "--addmode", output, name });
     }
 
 private:

@@ -3,9 +3,9 @@
 #include "pixels.h"
 
 #include <QOffscreenSurface>
-#include <QOpenGLFunctions>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QScopedPointer>
 #include <QVector3D>
 #include <QtTest>
@@ -78,7 +78,7 @@ public:
                 const int n = int(buffer[size_t(p++)]);
                 for (int v = 0; v < n; ++v, p += 3)
                     vertices.emplace_back(buffer[size_t(p)] - 10.0f, buffer[size_t(p + 1)] - 10.0f,
-                                          10.0f - 20.0f * buffer[size_t(p + 2)]);
+                        10.0f - 20.0f * buffer[size_t(p + 2)]);
             } else if (token == GL_PASS_THROUGH_TOKEN) {
                 p += 1;
             } else {
@@ -98,8 +98,8 @@ private:
 
 struct Bounds
 {
-    QVector3D min{1e9f, 1e9f, 1e9f};
-    QVector3D max{-1e9f, -1e9f, -1e9f};
+    QVector3D min { 1e9f, 1e9f, 1e9f };
+    QVector3D max { -1e9f, -1e9f, -1e9f };
 
     explicit Bounds(const std::vector<QVector3D> &points)
     {

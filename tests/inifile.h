@@ -14,8 +14,8 @@ inline bool writeIniFile(const QString &path, const QByteArray &text)
         || !out.flush())
         return false;
     static int generation = 0;
-    return out.setFileTime(QDateTime::currentDateTime().addSecs(++generation),
-                           QFileDevice::FileModificationTime);
+    return out.setFileTime(
+        QDateTime::currentDateTime().addSecs(++generation), QFileDevice::FileModificationTime);
 }
 
 inline QByteArray readWholeFile(const QString &path)
@@ -31,7 +31,8 @@ inline QMap<QString, QString> iniKeys(const QString &path)
     for (const QByteArray &line : readWholeFile(path).split('\n')) {
         const int eq = line.indexOf('=');
         if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)).trimmed());
+            values.insert(
+                QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)).trimmed());
     }
     return values;
 }

@@ -29,7 +29,8 @@ inline QList<qint64> processesOf(const QString &exe)
 // The window a preview process was given: the argument after /p.
 inline xcb_window_t hostOf(qint64 pid)
 {
-    const QList<QByteArray> arguments = readWholeFile(QString("/proc/%1/cmdline").arg(pid)).split('\0');
+    const QList<QByteArray> arguments
+        = readWholeFile(QString("/proc/%1/cmdline").arg(pid)).split('\0');
     const int p = arguments.indexOf("/p");
     return p >= 0 && p + 1 < arguments.size() ? xcb_window_t(arguments.at(p + 1).toUInt()) : 0;
 }
@@ -39,7 +40,7 @@ inline QStringList tree(const QString &dir)
 {
     QStringList entries;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext())
         entries << QDir(dir).relativeFilePath(it.next());
     entries.sort();
@@ -53,7 +54,7 @@ inline QStringList execOf(const QString &desktopFile)
     for (const QString &line : QString::fromUtf8(readWholeFile(desktopFile)).split('\n'))
         if (line.startsWith("Exec="))
             exec = line.mid(5);
-    exec.replace("\\\\", "\\");  // the entry's own string escape
+    exec.replace("\\\\", "\\"); // the entry's own string escape
     QStringList words;
     QString word;
     bool quoted = false;
@@ -61,8 +62,7 @@ inline QStringList execOf(const QString &desktopFile)
         const QChar c = exec.at(i);
         if (quoted && c == '\\' && i + 1 < exec.size()) {
             word += exec.at(++i);
-        }
-        else if (c == '"')
+        } else if (c == '"')
             quoted = !quoted;
         else if (c == ' ' && !quoted) {
             words << word;

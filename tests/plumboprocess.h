@@ -37,14 +37,14 @@ public:
     QByteArray ini() const { return readWholeFile(iniPath()); }
 
     bool start(const QStringList &arguments, const QString &program = QString(),
-               const QStringList &prefix = {})
+        const QStringList &prefix = {})
     {
         if (!m_ready)
             return false;
         if (program.isEmpty())
             m_process.start(m_exe, arguments);
         else
-            m_process.start(program, prefix + QStringList{m_exe} + arguments);
+            m_process.start(program, prefix + QStringList { m_exe } + arguments);
         return m_process.waitForStarted(10000);
     }
 
@@ -56,7 +56,7 @@ public:
             m_process.kill();
             m_process.waitForFinished(3000);
             qWarning("Plumbo hung, having printed: %s",
-                     (m_process.readAllStandardOutput() + m_process.readAllStandardError()).constData());
+                (m_process.readAllStandardOutput() + m_process.readAllStandardError()).constData());
             return false;
         }
         const QByteArray out = m_process.readAllStandardOutput() + m_process.readAllStandardError();
@@ -66,7 +66,10 @@ public:
             && out.isEmpty();
     }
 
-    bool running() { return !m_process.waitForFinished(0) && m_process.state() == QProcess::Running; }
+    bool running()
+    {
+        return !m_process.waitForFinished(0) && m_process.state() == QProcess::Running;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -26,11 +26,7 @@
 class Sway
 {
 public:
-    enum Backend
-    {
-        Headless,
-        Nested
-    };
+    enum Backend { Headless, Nested };
 
     struct View
     {
@@ -48,7 +44,7 @@ public:
     ~Sway()
     {
         m_input.closeWriteChannel();
-        for (QProcess *p : {&m_input, &m_sway, &m_host}) {
+        for (QProcess *p : { &m_input, &m_sway, &m_host }) {
             if (p->state() == QProcess::NotRunning)
                 continue;
             p->terminate();
@@ -66,11 +62,14 @@ public:
     // False, with what sway said, when the desktop did not come up.
     bool start(QString *log)
     {
-        if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("run") || !QDir(m_dir.path()).mkpath("home")
+        if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("run")
+            || !QDir(m_dir.path()).mkpath("home")
             || !QFile::copy(PLUMBO_WLINPUT, m_dir.filePath("wlinput"))
-            || !QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                        | QFile::ReadOther | QFile::ExeOther)
-            || !QFile::setPermissions(m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            || !QFile::setPermissions(m_dir.path(),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                    | QFile::ExeOther)
+            || !QFile::setPermissions(
+                m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
             || !Unprivileged::give(m_dir.path()))
             return false;
         QProcessEnvironment env;
@@ -79,8 +78,10 @@ public:
         env.insert("XDG_RUNTIME_DIR", m_dir.filePath("run"));
         env.insert("WLR_RENDERER", "pixman");
         env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
-        const QByteArray outputs = "output " + output(1).toLatin1() + " resolution 1024x768 position 0 0\n"
-            "output " + output(2).toLatin1() + " resolution 800x600 position 1024 0\n";
+        const QByteArray outputs = "output " + output(1).toLatin1()
+            + " resolution 1024x768 position 0 0\n"
+              "output "
+            + output(2).toLatin1() + " resolution 800x600 position 1024 0\n";
         bool up = true;
         if (m_backend == Headless) {
             env.insert("WLR_BACKENDS", "headless");
@@ -91,8 +92,10 @@ public:
             QProcessEnvironment host = env;
             host.insert("WLR_BACKENDS", "headless");
             host.insert("WLR_HEADLESS_OUTPUTS", "1");
-            up = launch(m_host, "host", "output HEADLESS-1 resolution 2600x1000\nxwayland disable\n"
-                                        "for_window [title=\".*\"] floating enable\n", host, &m_hostSession);
+            up = launch(m_host, "host",
+                "output HEADLESS-1 resolution 2600x1000\nxwayland disable\n"
+                "for_window [title=\".*\"] floating enable\n",
+                host, &m_hostSession);
             env.insert("WLR_BACKENDS", "wayland");
             env.insert("WLR_WL_OUTPUTS", "2");
             env.insert("WAYLAND_DISPLAY", m_hostSession.value("WAYLAND_DISPLAY"));
@@ -105,8 +108,8 @@ public:
             up = m_input.waitForStarted(10000) && reply() == "ready";
         }
         if (!up && log)
-            *log = QString::fromLocal8Bit(m_host.readAll().right(2000) + m_sway.readAll().right(3000)
-                                          + m_input.readAllStandardError());
+            *log = QString::fromLocal8Bit(m_host.readAll().right(2000)
+                + m_sway.readAll().right(3000) + m_input.readAllStandardError());
         return up;
     }
 
@@ -118,7 +121,8 @@ public:
             return swaymsgSucceeds({ "output", name, "unplug" });
         QProcess p;
         p.setProcessEnvironment(m_hostSession);
-        Unprivileged::start(p, PLUMBO_SWAYMSG, {QString("[title=\"wlroots - %1\"] kill").arg(name)});
+        Unprivileged::start(
+            p, PLUMBO_SWAYMSG, { QString("[title=\"wlroots - %1\"] kill").arg(name) });
         return p.waitForFinished(10000) && p.exitCode() == 0;
     }
 
@@ -181,7 +185,7 @@ public:
     QMap<QString, QRect> outputs()
     {
         QMap<QString, QRect> found;
-        const QJsonArray list = QJsonDocument::fromJson(swaymsg({"-t", "get_outputs"})).array();
+        const QJsonArray list = QJsonDocument::fromJson(swaymsg({ "-t", "get_outputs" })).array();
         for (const QJsonValue &o : list)
             if (o["active"].toBool())
                 found.insert(o["name"].toString(), rectOf(o["rect"].toObject()));
@@ -192,7 +196,7 @@ public:
     QMultiMap<QString, View> views()
     {
         QMultiMap<QString, View> found;
-        const QJsonObject tree = QJsonDocument::fromJson(swaymsg({"-t", "get_tree"})).object();
+        const QJsonObject tree = QJsonDocument::fromJson(swaymsg({ "-t", "get_tree" })).object();
         for (const QJsonValue &output : tree["nodes"].toArray())
             collect(output.toObject(), output["name"].toString(), found);
         return found;
@@ -205,7 +209,7 @@ public:
         const QString file = m_dir.filePath("home/" + output + ".png");
         QProcess p;
         p.setProcessEnvironment(m_session);
-        Unprivileged::start(p, PLUMBO_GRIM, {"-o", output, file});
+        Unprivileged::start(p, PLUMBO_GRIM, { "-o", output, file });
         if (!p.waitForFinished(10000)) {
             p.kill();
             p.waitForFinished(3000);
@@ -223,22 +227,26 @@ public:
         QRect layout;
         for (const QRect &r : outputs())
             layout |= r;
-        return send(QString("move %1 %2 %3 %4").arg(p.x()).arg(p.y()).arg(layout.right() + 1).arg(layout.bottom() + 1));
+        return send(QString("move %1 %2 %3 %4")
+                        .arg(p.x())
+                        .arg(p.y())
+                        .arg(layout.right() + 1)
+                        .arg(layout.bottom() + 1));
     }
 
 private:
     // Starts a sway with the configuration, and reads the environment it gives the programs it
     // starts: the session's.
-    bool launch(QProcess &sway, const QString &name, const QByteArray &config, const QProcessEnvironment &env,
-                QProcessEnvironment *session)
+    bool launch(QProcess &sway, const QString &name, const QByteArray &config,
+        const QProcessEnvironment &env, QProcessEnvironment *session)
     {
         const QString envFile = m_dir.filePath(name + ".env");
         if (!writeIniFile(m_dir.filePath(name + ".conf"),
-                          config + "default_border none\nexec env > " + envFile.toUtf8() + "\n"))
+                config + "default_border none\nexec env > " + envFile.toUtf8() + "\n"))
             return false;
         sway.setProcessEnvironment(env);
         sway.setProcessChannelMode(QProcess::MergedChannels);
-        Unprivileged::start(sway, PLUMBO_SWAY, {"-c", m_dir.filePath(name + ".conf")});
+        Unprivileged::start(sway, PLUMBO_SWAY, { "-c", m_dir.filePath(name + ".conf") });
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 30000 && sway.state() != QProcess::NotRunning) {
@@ -247,7 +255,8 @@ private:
             for (const QByteArray &line : readWholeFile(envFile).split('\n')) {
                 const int eq = line.indexOf('=');
                 if (eq > 0)
-                    found.insert(QString::fromLocal8Bit(line.left(eq)), QString::fromLocal8Bit(line.mid(eq + 1)));
+                    found.insert(QString::fromLocal8Bit(line.left(eq)),
+                        QString::fromLocal8Bit(line.mid(eq + 1)));
             }
             if (found.contains("SWAYSOCK") && found.contains("WAYLAND_DISPLAY")) {
                 *session = found;
@@ -262,13 +271,14 @@ private:
         return QRect(r["x"].toInt(), r["y"].toInt(), r["width"].toInt(), r["height"].toInt());
     }
 
-    static void collect(const QJsonObject &node, const QString &output, QMultiMap<QString, View> &found)
+    static void collect(
+        const QJsonObject &node, const QString &output, QMultiMap<QString, View> &found)
     {
         if (node.contains("pid") && node["pid"].toDouble() > 0)
             found.insert(output,
                 View { qint64(node["pid"].toDouble()), rectOf(node["rect"].toObject()),
                     node["fullscreen_mode"].toInt() == 1, node["focused"].toBool() });
-        for (const char *kind : {"nodes", "floating_nodes"})
+        for (const char *kind : { "nodes", "floating_nodes" })
             for (const QJsonValue &child : node[kind].toArray())
                 collect(child.toObject(), output, found);
     }
@@ -290,7 +300,7 @@ private:
 
     Backend m_backend;
     QTemporaryDir m_dir;
-    QProcess m_host;  // the nested desktop's host
+    QProcess m_host; // the nested desktop's host
     QProcess m_sway;
     QProcess m_input;
     QProcessEnvironment m_hostSession;

@@ -48,7 +48,8 @@ QPushButton *button(QWidget &dialog, const QString &text)
 
 // While it lives, acts on the first modal window of the given class once that is open, polling
 // for at most 10 s; the poll ends either way, so a box that never comes cannot hang the test.
-template <class Box> class WhenModalOpens
+template<class Box>
+class WhenModalOpens
 {
 public:
     explicit WhenModalOpens(std::function<void(Box *)> act)

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QtTest>
 #include <QWidget>
+#include <QtTest>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -65,24 +65,25 @@ private:
 
 void TestEndToEnd::saverEnds_data()
 {
-    QTest::addColumn<QList<QStringList>>("harmless");  // xdotool commands that must not end it
+    QTest::addColumn<QList<QStringList>>("harmless"); // xdotool commands that must not end it
     QTest::addColumn<QStringList>("ending");
     const QList<QStringList> moves = [] {
         QList<QStringList> m;
         for (int i = 0; i < 11; ++i)
-            m << QStringList{"mousemove", QString::number(100 + 7 * i), "100"};
+            m << QStringList { "mousemove", QString::number(100 + 7 * i), "100" };
         return m;
     }();
-    const QList<QStringList> none{{"mousemove", "100", "100"}};
-    QTest::newRow("letter") << none << QStringList{"key", "a"};
-    QTest::newRow("Shift alone") << none << QStringList{"key", "shift"};
-    QTest::newRow("Escape") << none << QStringList{"key", "Escape"};
-    QTest::newRow("left button") << none << QStringList{"click", "1"};
-    QTest::newRow("right button") << none << QStringList{"click", "3"};
+    const QList<QStringList> none { { "mousemove", "100", "100" } };
+    QTest::newRow("letter") << none << QStringList { "key", "a" };
+    QTest::newRow("Shift alone") << none << QStringList { "key", "shift" };
+    QTest::newRow("Escape") << none << QStringList { "key", "Escape" };
+    QTest::newRow("left button") << none << QStringList { "click", "1" };
+    QTest::newRow("right button") << none << QStringList { "click", "3" };
     QTest::newRow("wheel, key release, then middle button")
-        << (none + QList<QStringList>{{"click", "4"}, {"click", "5"}, {"keyup", "b"}})
-        << QStringList{"click", "2"};
-    QTest::newRow("eleven moves, then the twelfth") << moves << QStringList{"mousemove", "300", "300"};
+        << (none + QList<QStringList> { { "click", "4" }, { "click", "5" }, { "keyup", "b" } })
+        << QStringList { "click", "2" };
+    QTest::newRow("eleven moves, then the twelfth")
+        << moves << QStringList { "mousemove", "300", "300" };
 }
 
 void TestEndToEnd::saverEnds()
@@ -93,7 +94,7 @@ void TestEndToEnd::saverEnds()
     // One pipe keeps frames short, so that no two moves wait in the queue together: the toolkit
     // would fold them into one event.
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n"));
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.geometry(windows[0]), QGuiApplication::primaryScreen()->geometry());
@@ -117,9 +118,14 @@ void TestEndToEnd::saverDraws_data()
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<bool>("pipes");
     QTest::newRow("no settings file") << QByteArray() << true;
-    QTest::newRow("rectangular, 10 pipes") << QByteArray("[General]\nNode=false\nPipe=10\nRotateModel=false\nSectionR=true\n") << true;
-    QTest::newRow("Pipe=99") << QByteArray("[General]\nNode=true\nPipe=99\nRotateModel=true\nSectionR=false\n") << true;
-    QTest::newRow("Pipe=-4") << QByteArray("[General]\nNode=true\nPipe=-4\nRotateModel=true\nSectionR=false\n") << false;
+    QTest::newRow("rectangular, 10 pipes")
+        << QByteArray("[General]\nNode=false\nPipe=10\nRotateModel=false\nSectionR=true\n") << true;
+    QTest::newRow("Pipe=99") << QByteArray(
+        "[General]\nNode=true\nPipe=99\nRotateModel=true\nSectionR=false\n")
+                             << true;
+    QTest::newRow("Pipe=-4") << QByteArray(
+        "[General]\nNode=true\nPipe=-4\nRotateModel=true\nSectionR=false\n")
+                             << false;
 }
 
 void TestEndToEnd::saverDraws()
@@ -129,7 +135,7 @@ void TestEndToEnd::saverDraws()
     Plumbo plumbo;
     if (!ini.isEmpty())
         QVERIFY(plumbo.writeIni(ini));
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     // Full screen, in the window manager's layer above other programs' windows kept on top.
@@ -152,7 +158,7 @@ void TestEndToEnd::saverDraws()
         }
     }
     QVERIFY(plumbo.running());
-    xdotool({"key", "a"});
+    xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
     // The saver never writes the settings file.
     QCOMPARE(plumbo.ini(), ini);
@@ -166,7 +172,7 @@ void TestEndToEnd::saverOnTwoScreens()
     const QList<QScreen *> screens = QGuiApplication::screens();
     QCOMPARE(screens.size(), 2);
     Plumbo plumbo;
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 2);
     QCOMPARE(windows.size(), 2);
     QSet<QString> expected, shown;
@@ -177,28 +183,37 @@ void TestEndToEnd::saverOnTwoScreens()
     QCOMPARE(shown, expected);
     for (xcb_window_t w : windows)
         QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, w) > 1000, 15000);
-    xdotool({"mousemove", "20", "20"});
+    xdotool({ "mousemove", "20", "20" });
     QVERIFY(m_x.cursorIsBlank());
-    xdotool({"click", "1"});
+    xdotool({ "click", "1" });
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
 void TestEndToEnd::hostileSettingsFile_data()
 {
-    QTest::addColumn<QString>("kind");  // what Plumbo.ini is
+    QTest::addColumn<QString>("kind"); // what Plumbo.ini is
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<bool>("pipes");  // whether the saver draws pipes with it
+    QTest::addColumn<bool>("pipes"); // whether the saver draws pipes with it
 
-    auto variant = [](const QByteArray &stream) { return "[General]\nPipe=@Variant(" + stream + ")\nNode=true\n"; };
-    // Serialised values: a type number, then what that type reads; Pipe reads as 0 whatever they say.
-    QTest::newRow("list of two billion strings") << "file" << variant("\\0\\0\\0\\v\\x7f\\xff\\xff\\xff") << false;
-    QTest::newRow("two gigabytes of bytes") << "file" << variant("\\0\\0\\0\\f\\x7f\\xff\\xff\\xff") << false;
-    QTest::newRow("map of two billion entries") << "file" << variant("\\0\\0\\0\\b\\x7f\\xff\\xff\\xff") << false;
-    QTest::newRow("unknown type name") << "file" << variant("\\0\\0\\0\\x7f\\0\\0\\0\\x5Junk\\0\\0") << false;
-    QTest::newRow("date and time") << "file"
-                                   << QByteArray("[General]\nPipe=3\nNode=@DateTime(\\0\\0\\0\\x10\\xff\\xff)\n") << true;
+    auto variant = [](const QByteArray &stream) {
+        return "[General]\nPipe=@Variant(" + stream + ")\nNode=true\n";
+    };
+    // Serialised values: a type number, then what that type reads; Pipe reads as 0 whatever they
+    // say.
+    QTest::newRow("list of two billion strings")
+        << "file" << variant("\\0\\0\\0\\v\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("two gigabytes of bytes")
+        << "file" << variant("\\0\\0\\0\\f\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("map of two billion entries")
+        << "file" << variant("\\0\\0\\0\\b\\x7f\\xff\\xff\\xff") << false;
+    QTest::newRow("unknown type name")
+        << "file" << variant("\\0\\0\\0\\x7f\\0\\0\\0\\x5Junk\\0\\0") << false;
+    QTest::newRow("date and time")
+        << "file" << QByteArray("[General]\nPipe=3\nNode=@DateTime(\\0\\0\\0\\x10\\xff\\xff)\n")
+        << true;
     QTest::newRow("serialised item of a list")
-        << "file" << QByteArray("[General]\nPipe=2, @Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n") << false;
+        << "file" << QByteArray("[General]\nPipe=2, @Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n")
+        << false;
     QByteArray junk;
     quint32 seed = 12345;
     for (int i = 0; i < 8192; ++i) {
@@ -208,7 +223,8 @@ void TestEndToEnd::hostileSettingsFile_data()
             junk += "\n[General]\nPipe=@Variant(\\0\\0\\0\\v\\x7f\\xff";
     }
     QTest::newRow("binary junk") << "file" << junk << false;
-    QTest::newRow("a line of a megabyte") << "file" << "[General]\nPipe=" + QByteArray(1 << 20, '9') << true;
+    QTest::newRow("a line of a megabyte") << "file"
+                                          << "[General]\nPipe=" + QByteArray(1 << 20, '9') << true;
     QTest::newRow("directory") << "directory" << QByteArray() << true;
     QTest::newRow("named pipe") << "named pipe" << QByteArray() << true;
 }
@@ -225,12 +241,12 @@ void TestEndToEnd::hostileSettingsFile()
         QCOMPARE(mkfifo(QFile::encodeName(plumbo.iniPath()).constData(), 0644), 0);
     else
         QVERIFY(plumbo.writeIni(ini));
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     if (pipes)
         QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 5000, 15000);
-    xdotool({"key", "a"});
+    xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
@@ -240,13 +256,16 @@ void TestEndToEnd::settingsMode_data()
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("no argument") << QStringList() << QByteArray() << defaultIni;
-    QTest::newRow("/c") << QStringList{"/c"} << QByteArray("[General]\nPipe=7\nNode=true\n")
-                        << QByteArray("[General]\nNode=true\nPipe=7\nRotateModel=false\nSectionR=false\n");
-    QTest::newRow("/c:1234") << QStringList{"/c:1234"} << QByteArray() << defaultIni;
-    QTest::newRow("unknown /x") << QStringList{"/x", "junk"} << QByteArray() << defaultIni;
+    QTest::newRow("/c") << QStringList { "/c" } << QByteArray("[General]\nPipe=7\nNode=true\n")
+                        << QByteArray(
+                               "[General]\nNode=true\nPipe=7\nRotateModel=false\nSectionR=false\n");
+    QTest::newRow("/c:1234") << QStringList { "/c:1234" } << QByteArray() << defaultIni;
+    QTest::newRow("unknown /x") << QStringList { "/x", "junk" } << QByteArray() << defaultIni;
     // A file the toolkit cannot read safely is replaced by a clean one.
-    QTest::newRow("serialised values") << QStringList{"/c"}
-        << QByteArray("[General]\nPipe=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\nNode=true\nRotateModel=1\n")
+    QTest::newRow("serialised values")
+        << QStringList { "/c" }
+        << QByteArray("[General]\nPipe=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\nNode="
+                      "true\nRotateModel=1\n")
         << QByteArray("[General]\nNode=true\nPipe=0\nRotateModel=true\nSectionR=false\n");
 }
 
@@ -266,8 +285,8 @@ void TestEndToEnd::settingsMode()
     // The live preview draws (no pipes with a count of 0).
     if (!written.contains("Pipe=0"))
         QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
     // A successful save shows nothing: the program ends by itself.
     QVERIFY(plumbo.endsCleanly(5000));
     QCOMPARE(plumbo.ini(), written);
@@ -290,22 +309,24 @@ void TestEndToEnd::settingsOwnedByCaller()
         m_x.destroyWindow(host);
     Plumbo plumbo;
     const QString handle = caller == "live" || caller == "stale" ? QString::number(host) : caller;
-    QVERIFY(plumbo.start({"/c:" + handle}));
+    QVERIFY(plumbo.start({ "/c:" + handle }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     const QVector<quint32> transientFor = m_x.property(windows[0], "WM_TRANSIENT_FOR");
     if (caller == "live") {
-        QCOMPARE(transientFor, QVector<quint32>{host});
-        QVERIFY(m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")));
+        QCOMPARE(transientFor, QVector<quint32> { host });
+        QVERIFY(
+            m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")));
         // Centred on the caller, to a pixel of rounding.
-        const QPoint offset = m_x.geometry(windows[0]).center() - QRect(700, 250, 500, 400).center();
+        const QPoint offset
+            = m_x.geometry(windows[0]).center() - QRect(700, 250, 500, 400).center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(text(m_x.geometry(windows[0]))));
     } else {
         QVERIFY(!transientFor.contains(host));
     }
     QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(5000));
     QCOMPARE(plumbo.ini(), defaultIni);
     if (caller != "stale")
@@ -322,26 +343,28 @@ void TestEndToEnd::preview()
 
     Plumbo plumbo;
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n"));
-    QVERIFY(plumbo.start({"/p", QString::number(hostId)}));
+    QVERIFY(plumbo.start({ "/p", QString::number(hostId) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]), 15000);
     QCOMPARE(children.size(), 1);
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
     // Plumbo's own window is read; the message says what the server showed, should it stay dark.
     const xcb_window_t preview = children[0];
     QTRY_VERIFY2_WITH_TIMEOUT(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000,
-                              qPrintable(QString("depths: host %1, preview %2, lit %3")
-                                             .arg(m_x.depth(hostId)).arg(m_x.depth(preview))
-                                             .arg(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))))),
-                              30000);
+        qPrintable(QString("depths: host %1, preview %2, lit %3")
+                       .arg(m_x.depth(hostId))
+                       .arg(m_x.depth(preview))
+                       .arg(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))))),
+        30000);
 
     // Clicks and keys do nothing to the preview.
     const QPoint centre = host->mapToGlobal(QPoint(160, 120));
-    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    xdotool({ "mousemove", QString::number(centre.x()), QString::number(centre.y()) });
     for (int i = 0; i < 15; ++i)
-        xdotool({"mousemove_relative", "3", "0"});
-    xdotool({"click", "1"});
-    xdotool({"key", "a"});
+        xdotool({ "mousemove_relative", "3", "0" });
+    xdotool({ "click", "1" });
+    xdotool({ "key", "a" });
     // Still drawing after the input has been handled.
     const QImage before = m_x.grab(preview, QRect(0, 0, 320, 240));
     QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(preview, QRect(0, 0, 320, 240)) != before, 15000);
@@ -349,7 +372,7 @@ void TestEndToEnd::preview()
 
     // The host going away ends the program.
     host.reset();
-    QCoreApplication::processEvents();  // sends the destruction to the server
+    QCoreApplication::processEvents(); // sends the destruction to the server
     QElapsedTimer timer;
     timer.start();
     QVERIFY(plumbo.endsCleanly(5000));
@@ -361,16 +384,18 @@ void TestEndToEnd::previewFollowsHostSize()
     const xcb_window_t host = m_x.createWindow(320, 240, 10, 10);
     Plumbo plumbo;
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=false\nSectionR=false\n"));
-    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    QVERIFY(plumbo.start({ "/p", QString::number(host) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
-    for (const QSize size : {QSize(900, 600), QSize(200, 150), QSize(1000, 300)}) {
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    for (const QSize size : { QSize(900, 600), QSize(200, 150), QSize(1000, 300) }) {
         m_x.resizeWindow(host, size.width(), size.height());
         QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
         // The picture fills the new size: pipes on both halves, not only in the old corner.
         const QRect left(0, 0, size.width() / 2, size.height());
         const QRect right(size.width() / 2, 0, size.width() - size.width() / 2, size.height());
-        QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200, 15000);
     }
     m_x.destroyWindow(host);
     QVERIFY(plumbo.endsCleanly(5000));
@@ -379,11 +404,11 @@ void TestEndToEnd::previewFollowsHostSize()
 void TestEndToEnd::previewWithoutHost_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no handle") << QStringList{"/p"};
-    QTest::newRow("handle 0") << QStringList{"/p", "0"};
-    QTest::newRow("handle abc") << QStringList{"/p", "abc"};
-    QTest::newRow("out of range") << QStringList{"/p", "4294967296"};
-    QTest::newRow("stale handle") << QStringList{"/p", "stale"};
+    QTest::newRow("no handle") << QStringList { "/p" };
+    QTest::newRow("handle 0") << QStringList { "/p", "0" };
+    QTest::newRow("handle abc") << QStringList { "/p", "abc" };
+    QTest::newRow("out of range") << QStringList { "/p", "4294967296" };
+    QTest::newRow("stale handle") << QStringList { "/p", "stale" };
 }
 
 void TestEndToEnd::previewWithoutHost()
@@ -421,11 +446,11 @@ void TestEndToEnd::handleOfEndedHost()
         {
             Plumbo ended;
             if (mode == "/p") {
-                QVERIFY(ended.start({"/p", QString::number(pane)}));
+                QVERIFY(ended.start({ "/p", QString::number(pane) }));
                 QTRY_VERIFY_WITH_TIMEOUT(!m_x.children(pane).isEmpty(), 15000);
                 host = m_x.children(pane).first();
             } else {
-                QVERIFY(ended.start({"/c"}));
+                QVERIFY(ended.start({ "/c" }));
                 const QVector<xcb_window_t> windows = waitForWindows(m_x, ended.pid(), 1);
                 QCOMPARE(windows.size(), 1);
                 host = windows[0];
@@ -438,20 +463,21 @@ void TestEndToEnd::handleOfEndedHost()
         m_x.watchTopLevels();
         Plumbo plumbo;
         if (mode == "/p") {
-            QVERIFY(plumbo.start({"/p", QString::number(host)}));
+            QVERIFY(plumbo.start({ "/p", QString::number(host) }));
             QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
             QCOMPARE(m_x.topLevelsMapped(), 0);
             continue;
         }
         // The settings stand alone, not as a dialog of their own window, modal to itself.
-        QVERIFY(plumbo.start({"/c:" + QString::number(host)}));
+        QVERIFY(plumbo.start({ "/c:" + QString::number(host) }));
         const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
         QCOMPARE(windows.size(), 1);
         QVERIFY2(!m_x.property(windows[0], "WM_TRANSIENT_FOR").contains(host), qPrintable(seen));
-        QVERIFY2(!m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")),
-                 qPrintable(seen));
-        xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-        xdotool({"key", "Escape"});
+        QVERIFY2(
+            !m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")),
+            qPrintable(seen));
+        xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+        xdotool({ "key", "Escape" });
         QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
         QCOMPARE(plumbo.ini(), defaultIni);
     }

@@ -48,19 +48,23 @@ private:
 
 void TestFaults::readOnlyProgramFolder_data()
 {
-    QTest::addColumn<QByteArray>("beside");  // the file beside the program: an administrator's defaults
-    QTest::addColumn<QByteArray>("own");  // the user's own file, if any
-    QTest::addColumn<bool>("ownWritable");  // whether the user's configuration folder can be written
-    QTest::addColumn<QByteArray>("saved");  // the user's own file afterwards, empty when there is none
+    QTest::addColumn<QByteArray>(
+        "beside"); // the file beside the program: an administrator's defaults
+    QTest::addColumn<QByteArray>("own"); // the user's own file, if any
+    QTest::addColumn<bool>("ownWritable"); // whether the user's configuration folder can be written
+    QTest::addColumn<QByteArray>(
+        "saved"); // the user's own file afterwards, empty when there is none
 
     const QByteArray defaults("[General]\nNode=false\nPipe=7\nRotateModel=true\nSectionR=true\n");
     const QByteArray mine("[General]\nNode=true\nPipe=2\nRotateModel=false\nSectionR=false\n");
     QTest::newRow("first run: the defaults beside, saved as the user's own")
         << defaults << QByteArray() << true << defaults;
     QTest::newRow("the user's own file read and saved") << defaults << mine << true << mine;
-    QTest::newRow("no file anywhere") << QByteArray() << QByteArray() << true
-                                      << QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n");
-    QTest::newRow("neither folder can be written") << defaults << QByteArray() << false << QByteArray();
+    QTest::newRow("no file anywhere")
+        << QByteArray() << QByteArray() << true
+        << QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n");
+    QTest::newRow("neither folder can be written")
+        << defaults << QByteArray() << false << QByteArray();
 }
 
 // A program where its user may not write, as a system-wide install puts it: the settings go to the
@@ -79,21 +83,24 @@ void TestFaults::readOnlyProgramFolder()
     const QString ownFile = config + "/Plumbo/Plumbo.ini";
     if (!own.isEmpty())
         QVERIFY(QDir().mkpath(config + "/Plumbo") && writeIniFile(ownFile, own));
-    // Permission bits do not stop root: the user is an ordinary one, at home in a folder of its own.
+    // Permission bits do not stop root: the user is an ordinary one, at home in a folder of its
+    // own.
     QVERIFY(Unprivileged::give(home.path()));
-    QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcessEnvironment env = readableEnvironment(home.path());
     env.insert("XDG_CONFIG_HOME", config);
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                    | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(plumbo.dir(),
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+            | QFile::ExeGroup));
     const QStringList launcher = Unprivileged::command("env");
-    QVERIFY(plumbo.start({"/c"}, launcher.first(), launcher.mid(1)));
+    QVERIFY(plumbo.start({ "/c" }, launcher.first(), launcher.mid(1)));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.title(windows[0]), QString("Settings"));
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
 
     if (!saved.isEmpty()) {
         // Saved without a word.
@@ -102,17 +109,20 @@ void TestFaults::readOnlyProgramFolder()
         // The dialog goes, and one message takes its place (its text is checked in tst_dialogs,
         // and under Wine, where the toolkit copies a message box's text).
         QVector<xcb_window_t> box;
-        QTRY_VERIFY_WITH_TIMEOUT((box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
         QCOMPARE(m_x.title(box[0]), QString("Plumbo"));
         QVERIFY(plumbo.running());
-        xdotool({"windowfocus", "--sync", QString::number(box[0])});
-        xdotool({"key", "Return"});
+        xdotool({ "windowfocus", "--sync", QString::number(box[0]) });
+        xdotool({ "key", "Return" });
         QVERIFY(plumbo.endsCleanly(5000));
     }
-    QVERIFY(QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(plumbo.ini(), beside);
     QCOMPARE(QDir(plumbo.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             beside.isEmpty() ? QStringList{"Plumbo.scr"} : (QStringList{"Plumbo.ini", "Plumbo.scr"}));
+        beside.isEmpty() ? QStringList { "Plumbo.scr" }
+                         : (QStringList { "Plumbo.ini", "Plumbo.scr" }));
     QCOMPARE(readWholeFile(ownFile), saved);
 }
 
@@ -123,7 +133,7 @@ void TestFaults::twoDialogsClosedTogether()
     for (int round = 0; round < 5; ++round) {
         Plumbo a;
         QVERIFY(a.writeIni(first));
-        QVERIFY(a.start({"/c"}));
+        QVERIFY(a.start({ "/c" }));
         const QVector<xcb_window_t> aw = waitForWindows(m_x, a.pid(), 1);
         QCOMPARE(aw.size(), 1);
 
@@ -131,20 +141,23 @@ void TestFaults::twoDialogsClosedTogether()
         QProcess other;
         QVERIFY(QFile::remove(a.iniPath()));
         QVERIFY(a.writeIni(second));
-        other.start(a.dir() + "/Plumbo.scr", {"/c"});
+        other.start(a.dir() + "/Plumbo.scr", { "/c" });
         QVERIFY(other.waitForStarted(10000));
         const QVector<xcb_window_t> bw = waitForWindows(m_x, other.processId(), 1);
         QCOMPARE(bw.size(), 1);
         // Both running, side by side: their previews draw.
-        xdotool({"windowmove", QString::number(aw[0]), "0", "0"});
-        xdotool({"windowmove", QString::number(bw[0]), "640", "0"});
+        xdotool({ "windowmove", QString::number(aw[0]), "0", "0" });
+        xdotool({ "windowmove", QString::number(bw[0]), "640", "0" });
         QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(bw[0]).topLeft(), QPoint(640, 0), 10000);
-        for (xcb_window_t w : {aw[0], bw[0]})
-            QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000, 15000);
+        for (xcb_window_t w : { aw[0], bw[0] })
+            QTRY_VERIFY_WITH_TIMEOUT(
+                litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000, 15000);
 
         // Both closed at the same moment.
-        QProcess::startDetached(PLUMBO_XDOTOOL, {"key", "--window", QString::number(aw[0]), "Escape"});
-        QProcess::startDetached(PLUMBO_XDOTOOL, {"key", "--window", QString::number(bw[0]), "Escape"});
+        QProcess::startDetached(
+            PLUMBO_XDOTOOL, { "key", "--window", QString::number(aw[0]), "Escape" });
+        QProcess::startDetached(
+            PLUMBO_XDOTOOL, { "key", "--window", QString::number(bw[0]), "Escape" });
         QVERIFY(a.endsCleanly(10000));
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
@@ -157,7 +170,7 @@ void TestFaults::twoDialogsClosedTogether()
 void TestFaults::previewHostGoesDuringStart_data()
 {
     QTest::addColumn<int>("afterMs");
-    for (int ms : {0, 10, 30, 60, 100, 200, 400})
+    for (int ms : { 0, 10, 30, 60, 100, 200, 400 })
         QTest::addRow("after %d ms", ms) << ms;
 }
 
@@ -166,7 +179,7 @@ void TestFaults::previewHostGoesDuringStart()
     QFETCH(int, afterMs);
     const xcb_window_t host = m_x.createWindow(200, 150);
     Plumbo plumbo;
-    QVERIFY(plumbo.start({"/p", QString::number(host)}));
+    QVERIFY(plumbo.start({ "/p", QString::number(host) }));
     // The moment is the point of this test: the preview is at some stage of its start.
     QTest::qWait(afterMs);
     m_x.destroyWindow(host);
@@ -248,7 +261,8 @@ void TestFaults::displayGoesAway()
     QFETCH(bool, preview);
     // A display of its own: the server picks a free number and says which.
     QProcess server;
-    server.start(PLUMBO_XVFB, {"-displayfd", "1", "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp"});
+    server.start(PLUMBO_XVFB,
+        { "-displayfd", "1", "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp" });
     QVERIFY(server.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 15000);
     const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
@@ -261,9 +275,11 @@ void TestFaults::displayGoesAway()
         X11Probe x(display.toLatin1().constData());
         QVERIFY(x.connected());
         const xcb_window_t drawn = preview ? x.createWindow(200, 150) : x.root();
-        QVERIFY(plumbo.start(preview ? QStringList{"/p", QString::number(drawn)} : QStringList{"/s"}));
+        QVERIFY(plumbo.start(
+            preview ? QStringList { "/p", QString::number(drawn) } : QStringList { "/s" }));
         // Drawing: the server holds the picture.
-        QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0, 15000);
     }
     QVERIFY(plumbo.running());
 
@@ -274,7 +290,8 @@ void TestFaults::displayGoesAway()
     timer.start();
     // It ends; what the toolkit says about the lost connection is its own business.
     QVERIFY(plumbo.process().waitForFinished(5000));
-    qInfo("ended %lld ms after its display, exit code %d", timer.elapsed(), plumbo.process().exitCode());
+    qInfo("ended %lld ms after its display, exit code %d", timer.elapsed(),
+        plumbo.process().exitCode());
 }
 
 QTEST_MAIN(TestFaults)

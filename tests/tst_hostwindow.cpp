@@ -126,7 +126,7 @@ void TestHostWindow::platformWarningsQuiet()
     qCWarning(screen, "a screen warning");
     qCDebug(test, "filtered by the application's rules");
     qInstallMessageHandler(previous);
-    QCOMPARE(messages, QStringList{"qt.qpa.screen: a screen warning"});
+    QCOMPARE(messages, QStringList { "qt.qpa.screen: a screen warning" });
 }
 #endif
 

@@ -53,8 +53,8 @@ private:
     void lock(X11Probe &x, const QProcessEnvironment &display, const QList<QRect> &monitors);
 
     QTemporaryDir m_home;
-    QString m_dir;  // where Plumbo is installed
-    QString m_saver;  // the module, as the locker is told it
+    QString m_dir; // where Plumbo is installed
+    QString m_saver; // the module, as the locker is told it
 };
 
 bool TestLocker::install(const QString &home, QString *output)
@@ -64,7 +64,8 @@ bool TestLocker::install(const QString &home, QString *output)
     env.insert("HOME", home);
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start("bash", {PLUMBO_SOURCE_DIR "/scripts/install.sh", "--build-dir", PLUMBO_BINARY_DIR});
+    script.start(
+        "bash", { PLUMBO_SOURCE_DIR "/scripts/install.sh", "--build-dir", PLUMBO_BINARY_DIR });
     const bool done = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit
         && script.exitCode() == 0;
     if (output)
@@ -98,39 +99,40 @@ void TestLocker::cleanup()
 void TestLocker::installAndUninstall()
 {
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(".local/share/applications"));  // a folder that was there
-    QVERIFY(writeIniFile(home.path() + "/.local/share/applications/other.desktop", "[Desktop Entry]\n"));
+    QVERIFY(QDir(home.path()).mkpath(".local/share/applications")); // a folder that was there
+    QVERIFY(writeIniFile(
+        home.path() + "/.local/share/applications/other.desktop", "[Desktop Entry]\n"));
     const QStringList before = tree(home.path());
     QString output;
     QVERIFY(install(home.path(), &output));
 
     const QString local = home.path() + "/.local";
-    for (const char *file : {"lib/plumbo/Plumbo.scr", "lib/plumbo/saver_plumbo",
-                                "share/applications/plumbo.desktop",
-                                "share/icons/hicolor/256x256/apps/plumbo.png",
-                                "share/icons/hicolor/scalable/apps/plumbo.svg"})
+    for (const char *file : { "lib/plumbo/Plumbo.scr", "lib/plumbo/saver_plumbo",
+             "share/applications/plumbo.desktop", "share/icons/hicolor/256x256/apps/plumbo.png",
+             "share/icons/hicolor/scalable/apps/plumbo.svg" })
         QVERIFY2(QFileInfo::exists(local + "/" + file), file);
     QVERIFY(QFileInfo(local + "/lib/plumbo/Plumbo.scr").isExecutable());
     const QString entry = local + "/share/applications/plumbo.desktop";
     QProcess validate;
-    validate.start(PLUMBO_DESKTOP_FILE_VALIDATE, {entry});
+    validate.start(PLUMBO_DESKTOP_FILE_VALIDATE, { entry });
     QVERIFY(validate.waitForFinished(30000));
-    QVERIFY2(validate.exitCode() == 0 && validate.readAll().isEmpty(), "the desktop entry validates");
+    QVERIFY2(
+        validate.exitCode() == 0 && validate.readAll().isEmpty(), "the desktop entry validates");
     const QString text = QString::fromUtf8(readWholeFile(entry));
     QVERIFY(text.contains("\nCategories=Settings;DesktopSettings;\n"));
     QVERIFY(text.contains("\nIcon=plumbo\n"));
 
     // The menu entry opens the settings, which are saved beside the installed program.
     const QStringList exec = execOf(entry);
-    QCOMPARE(exec, (QStringList{local + "/lib/plumbo/Plumbo.scr", "/c"}));
+    QCOMPARE(exec, (QStringList { local + "/lib/plumbo/Plumbo.scr", "/c" }));
     X11Probe x;
     QProcess settings;
     settings.start(exec.first(), exec.mid(1));
     QVERIFY(settings.waitForStarted(10000));
     QVector<xcb_window_t> windows;
     QTRY_VERIFY_WITH_TIMEOUT(!(windows = x.windowsOf(settings.processId())).isEmpty(), 15000);
-    xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+    xdotool({ "key", "Escape" });
     QVERIFY(settings.waitForFinished(10000));
     QCOMPARE(settings.exitCode(), 0);
     QCOMPARE(iniKeys(local + "/lib/plumbo/Plumbo.ini").value("Pipe"), QString("4"));
@@ -140,20 +142,21 @@ void TestLocker::installAndUninstall()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     uninstall.setProcessEnvironment(env);
-    uninstall.start("bash", {PLUMBO_SOURCE_DIR "/scripts/install.sh", "--uninstall"});
+    uninstall.start("bash", { PLUMBO_SOURCE_DIR "/scripts/install.sh", "--uninstall" });
     QVERIFY(uninstall.waitForFinished(30000));
     QCOMPARE(uninstall.exitCode(), 0);
     QVERIFY(uninstall.readAll().contains(".local/lib/plumbo/Plumbo.ini"));
-    QStringList kept = before + QStringList{".local/lib", ".local/lib/plumbo", ".local/lib/plumbo/Plumbo.ini"};
+    QStringList kept = before
+        + QStringList { ".local/lib", ".local/lib/plumbo", ".local/lib/plumbo/Plumbo.ini" };
     kept.sort();
     QCOMPARE(tree(home.path()), kept);
 }
 
 void TestLocker::moduleRefusesBadWindow_data()
 {
-    QTest::addColumn<QString>("window");  // "unset": no variable at all
-    for (const char *bad : {"unset", "", "abc", "0", "0x", "0x12g", "12abc", " 12", "-5", "4294967296",
-                            "99999999999999999999"})
+    QTest::addColumn<QString>("window"); // "unset": no variable at all
+    for (const char *bad : { "unset", "", "abc", "0", "0x", "0x12g", "12abc", " 12", "-5",
+             "4294967296", "99999999999999999999" })
         QTest::newRow(*bad ? bad : "empty") << bad;
 }
 
@@ -199,7 +202,7 @@ void TestLocker::moduleFollowsItsWindow()
     }
     QProcess module;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XSCREENSAVER_WINDOW", QString("0x%1").arg(window, 0, 16));  // the hexadecimal form
+    env.insert("XSCREENSAVER_WINDOW", QString("0x%1").arg(window, 0, 16)); // the hexadecimal form
     env.insert("TMPDIR", tmp.path());
     if (runtime != "given")
         env.remove("XDG_RUNTIME_DIR");
@@ -208,7 +211,7 @@ void TestLocker::moduleFollowsItsWindow()
     QVERIFY(module.waitForStarted(10000));
     // exec: the module's process is Plumbo itself, so the locker's signals reach it.
     QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId())),
-                              m_dir + "/Plumbo.scr", 10000);
+        m_dir + "/Plumbo.scr", 10000);
     // A runtime folder of the user's own, that no one else may enter.
     // The kernel gives the new program's environment a moment after its name: read until it is
     // there.
@@ -224,9 +227,10 @@ void TestLocker::moduleFollowsItsWindow()
         10000);
     const QFileInfo folder(used);
     QVERIFY2(folder.isDir() && !folder.isSymLink() && folder.ownerId() == geteuid()
-                 && folder.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-                                             | QFile::WriteUser | QFile::ExeUser),
-             qPrintable(used));
+            && folder.permissions()
+                == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                    | QFile::WriteUser | QFile::ExeUser),
+        qPrintable(used));
     if (runtime == "given")
         QCOMPARE(used, env.value("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR")));
     else if (runtime == "none")
@@ -235,23 +239,25 @@ void TestLocker::moduleFollowsItsWindow()
         QVERIFY(used != usual);
 
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = x.children(window)).isEmpty() && x.viewable(children[0]), 15000);
-    for (const QSize size : {QSize(1000, 600), QSize(160, 120), QSize(700, 500)}) {
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(children = x.children(window)).isEmpty() && x.viewable(children[0]), 15000);
+    for (const QSize size : { QSize(1000, 600), QSize(160, 120), QSize(700, 500) }) {
         x.resizeWindow(window, size.width(), size.height());
         QTRY_COMPARE_WITH_TIMEOUT(x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
         // Not cut off: the picture reaches into the far half of the window.
-        const QRect farHalf(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
+        const QRect farHalf(
+            size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
         QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(window, farHalf)) > 20, 15000);
     }
-    module.terminate();  // SIGTERM, as the locker sends it
+    module.terminate(); // SIGTERM, as the locker sends it
     QVERIFY(module.waitForFinished(5000));
-    QCOMPARE(module.exitStatus(), QProcess::CrashExit);  // ended by the signal, nothing to clean up
-    QCOMPARE(module.readAll(), QByteArray());  // silent, whatever the environment
+    QCOMPARE(module.exitStatus(), QProcess::CrashExit); // ended by the signal, nothing to clean up
+    QCOMPARE(module.readAll(), QByteArray()); // silent, whatever the environment
     // Nothing left in the temporary folder but the runtime folder, kept for the next start.
     if (runtime == "given")
         QCOMPARE(tree(tmp.path()), QStringList());
     else if (runtime == "none")
-        QCOMPARE(tree(tmp.path()), QStringList{QFileInfo(usual).fileName()});
+        QCOMPARE(tree(tmp.path()), QStringList { QFileInfo(usual).fileName() });
     QVERIFY(processesOf(m_dir + "/Plumbo.scr").isEmpty());
     x.destroyWindow(window);
 }
@@ -282,26 +288,34 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
             const xcb_window_t host = hostOf(pid);
             const QRect screen = x.rootGeometry(host);
             const QVector<xcb_window_t> children = x.children(host);
-            seen += QString("; host %1 at %2,%3 %4x%5 with %6 children").arg(host).arg(screen.x())
-                        .arg(screen.y()).arg(screen.width()).arg(screen.height()).arg(children.size());
+            seen += QString("; host %1 at %2,%3 %4x%5 with %6 children")
+                        .arg(host)
+                        .arg(screen.x())
+                        .arg(screen.y())
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .arg(children.size());
             if (children.isEmpty() || !x.viewable(children.last())
                 || x.geometry(children.last()) != QRect(QPoint(0, 0), screen.size()))
                 return false;
             hosts << screen;
         }
-        std::sort(hosts.begin(), hosts.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+        std::sort(hosts.begin(), hosts.end(),
+            [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
         return hosts == monitors;
     };
-    // Placed for good: while the locker sets its windows up, a look can catch a moment that the next
-    // look does not see again.
-    QVERIFY2(within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
+    // Placed for good: while the locker sets its windows up, a look can catch a moment that the
+    // next look does not see again.
+    QVERIFY2(
+        within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
 
     // Pipes across each monitor, not in a preview-sized corner of it.
     for (const QRect &monitor : monitors) {
         QRect bounds;
-        QTRY_VERIFY_WITH_TIMEOUT((bounds = litBounds(x.grab(x.root(), monitor))).width() > monitor.width() / 2
-                                     && bounds.height() > monitor.height() / 2,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (bounds = litBounds(x.grab(x.root(), monitor))).width() > monitor.width() / 2
+                && bounds.height() > monitor.height() / 2,
+            30000);
     }
 
     // Unlocking: the locker ends its savers with SIGTERM.
@@ -317,7 +331,7 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
 void TestLocker::lockOneScreen()
 {
     X11Probe x;
-    lock(x, QProcessEnvironment::systemEnvironment(), {QRect(0, 0, 1280, 720)});
+    lock(x, QProcessEnvironment::systemEnvironment(), { QRect(0, 0, 1280, 720) });
 }
 
 void TestLocker::lockTwoMonitors()
@@ -327,10 +341,10 @@ void TestLocker::lockTwoMonitors()
     QString log;
     QVERIFY2(server.start(&log), qPrintable(log));
     QVERIFY(server.addMode("DUMMY1", "800x600", {}));
-    QVERIFY(server.xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
+    QVERIFY(server.xrandr({ "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" }));
     X11Probe x(qPrintable(server.display()));
     QVERIFY(x.connected());
-    lock(x, server.environment(), {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)});
+    lock(x, server.environment(), { QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600) });
 }
 
 QTEST_MAIN(TestLocker)

@@ -25,39 +25,50 @@ void TestMode::mode_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Mode>("expected");
     QTest::addColumn<QString>("handle");
-    QTest::addColumn<QString>("owner");  // the window asking for the settings
+    QTest::addColumn<QString>("owner"); // the window asking for the settings
 
     const QString exe = QStringLiteral("Plumbo.scr");
-    QTest::newRow("no argument") << QStringList{exe} << Mode::Settings << QString() << QString();
-    QTest::newRow("/s") << QStringList{exe, "/s"} << Mode::Saver << QString() << QString();
-    QTest::newRow("/S") << QStringList{exe, "/S"} << Mode::Saver << QString() << QString();
-    QTest::newRow("-s") << QStringList{exe, "-s"} << Mode::Saver << QString() << QString();
-    QTest::newRow("/screen") << QStringList{exe, "/screen"} << Mode::Saver << QString() << QString();
-    QTest::newRow("/p 1234") << QStringList{exe, "/p", "1234"} << Mode::Preview << "1234" << QString();
-    QTest::newRow("/P 1234") << QStringList{exe, "/P", "1234"} << Mode::Preview << "1234" << QString();
-    QTest::newRow("/p alone") << QStringList{exe, "/p"} << Mode::Preview << QString() << QString();
-    QTest::newRow("/c") << QStringList{exe, "/c"} << Mode::Settings << QString() << QString();
-    QTest::newRow("/c:1234") << QStringList{exe, "/c:1234"} << Mode::Settings << QString() << "1234";
-    QTest::newRow("-C:77") << QStringList{exe, "-C:77"} << Mode::Settings << QString() << "77";
-    QTest::newRow("/c: nothing after") << QStringList{exe, "/c:"} << Mode::Settings << QString() << QString();
-    QTest::newRow("/c 1234") << QStringList{exe, "/c", "1234"} << Mode::Settings << "1234" << QString();
-    QTest::newRow("/a:1234") << QStringList{exe, "/a:1234"} << Mode::Settings << QString() << QString();
-    QTest::newRow("/a") << QStringList{exe, "/a"} << Mode::Settings << QString() << QString();
-    QTest::newRow("/x") << QStringList{exe, "/x"} << Mode::Settings << QString() << QString();
-    QTest::newRow("empty") << QStringList{exe, ""} << Mode::Settings << QString() << QString();
-    QTest::newRow("/") << QStringList{exe, "/"} << Mode::Settings << QString() << QString();
-    QTest::newRow("s alone") << QStringList{exe, "s"} << Mode::Settings << QString() << QString();
-    QTest::newRow("first character ignored") << QStringList{exe, "ps"} << Mode::Saver << QString() << QString();
+    QTest::newRow("no argument") << QStringList { exe } << Mode::Settings << QString() << QString();
+    QTest::newRow("/s") << QStringList { exe, "/s" } << Mode::Saver << QString() << QString();
+    QTest::newRow("/S") << QStringList { exe, "/S" } << Mode::Saver << QString() << QString();
+    QTest::newRow("-s") << QStringList { exe, "-s" } << Mode::Saver << QString() << QString();
+    QTest::newRow("/screen") << QStringList { exe, "/screen" } << Mode::Saver << QString()
+                             << QString();
+    QTest::newRow("/p 1234") << QStringList { exe, "/p", "1234" } << Mode::Preview << "1234"
+                             << QString();
+    QTest::newRow("/P 1234") << QStringList { exe, "/P", "1234" } << Mode::Preview << "1234"
+                             << QString();
+    QTest::newRow("/p alone") << QStringList { exe, "/p" } << Mode::Preview << QString()
+                              << QString();
+    QTest::newRow("/c") << QStringList { exe, "/c" } << Mode::Settings << QString() << QString();
+    QTest::newRow("/c:1234") << QStringList { exe, "/c:1234" } << Mode::Settings << QString()
+                             << "1234";
+    QTest::newRow("-C:77") << QStringList { exe, "-C:77" } << Mode::Settings << QString() << "77";
+    QTest::newRow("/c: nothing after")
+        << QStringList { exe, "/c:" } << Mode::Settings << QString() << QString();
+    QTest::newRow("/c 1234") << QStringList { exe, "/c", "1234" } << Mode::Settings << "1234"
+                             << QString();
+    QTest::newRow("/a:1234") << QStringList { exe, "/a:1234" } << Mode::Settings << QString()
+                             << QString();
+    QTest::newRow("/a") << QStringList { exe, "/a" } << Mode::Settings << QString() << QString();
+    QTest::newRow("/x") << QStringList { exe, "/x" } << Mode::Settings << QString() << QString();
+    QTest::newRow("empty") << QStringList { exe, "" } << Mode::Settings << QString() << QString();
+    QTest::newRow("/") << QStringList { exe, "/" } << Mode::Settings << QString() << QString();
+    QTest::newRow("s alone") << QStringList { exe, "s" } << Mode::Settings << QString()
+                             << QString();
+    QTest::newRow("first character ignored")
+        << QStringList { exe, "ps" } << Mode::Saver << QString() << QString();
     // Capital sigma lowers to U+03C3, above Latin-1; long s lowers to itself, also above it.
-    QTest::newRow("non-Latin-1") << QStringList{exe, QStringLiteral("/\u03a3")} << Mode::Settings
+    QTest::newRow("non-Latin-1") << QStringList { exe, QStringLiteral("/\u03a3") } << Mode::Settings
                                  << QString() << QString();
-    QTest::newRow("long s") << QStringList{exe, QStringLiteral("/\u017f")} << Mode::Settings
+    QTest::newRow("long s") << QStringList { exe, QStringLiteral("/\u017f") } << Mode::Settings
                             << QString() << QString();
     QTest::newRow("extra arguments, saver")
-        << QStringList{exe, "/s", "/p", "99"} << Mode::Saver << "/p" << QString();
+        << QStringList { exe, "/s", "/p", "99" } << Mode::Saver << "/p" << QString();
     QTest::newRow("extra arguments, preview")
-        << QStringList{exe, "/p", "42", "/s"} << Mode::Preview << "42" << QString();
-    QTest::newRow("argument list empty") << QStringList{} << Mode::Settings << QString() << QString();
+        << QStringList { exe, "/p", "42", "/s" } << Mode::Preview << "42" << QString();
+    QTest::newRow("argument list empty")
+        << QStringList {} << Mode::Settings << QString() << QString();
 }
 
 void TestMode::mode()
@@ -95,11 +106,11 @@ void TestMode::handle()
 void TestMode::platform_data()
 {
     QTest::addColumn<Mode>("mode");
-    QTest::addColumn<QByteArray>("user");  // QT_QPA_PLATFORM
+    QTest::addColumn<QByteArray>("user"); // QT_QPA_PLATFORM
     QTest::addColumn<bool>("wayland"); // a Wayland compositor answers
     QTest::addColumn<bool>("x11"); // an X11 server answers
-    QTest::addColumn<bool>("plugin");  // the toolkit's Wayland plugin installed
-    QTest::addColumn<QByteArray>("platform");  // what the toolkit is told; empty: nothing
+    QTest::addColumn<bool>("plugin"); // the toolkit's Wayland plugin installed
+    QTest::addColumn<QByteArray>("platform"); // what the toolkit is told; empty: nothing
     QTest::addColumn<PlatformChoice::Outcome>("outcome");
 
     const QByteArray none;

@@ -57,7 +57,8 @@ void TestPackage::initTestCase()
 {
     QVERIFY2(QFileInfo(program).isExecutable(), "the package is installed");
     QVERIFY(m_home.isValid());
-    QVERIFY(QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(Unprivileged::give(m_home.path()));
 }
 
@@ -66,7 +67,7 @@ void TestPackage::cleanup()
     // A failed test may leave a Plumbo or a screen saver of the user's behind.
     for (qint64 pid : plumbos())
         kill(pid_t(pid), SIGKILL);
-    QProcess::execute("pkill", {"-KILL", "-f", "mate-screensaver"});
+    QProcess::execute("pkill", { "-KILL", "-f", "mate-screensaver" });
     QProcess::execute("pkill", { "-KILL", "-f", "xfce4-screensaver" });
 }
 
@@ -92,7 +93,7 @@ void TestPackage::inSession(QProcess &process, const QString &script, const QStr
 void TestPackage::settingsInUsersOwnFolder()
 {
     const QStringList exec = execOf("/usr/share/applications/plumbo.desktop");
-    QCOMPARE(exec, (QStringList{program, "/c"}));
+    QCOMPARE(exec, (QStringList { program, "/c" }));
     const QStringList installed = tree("/usr/lib/plumbo");
     const QString own = m_home.path() + "/.config/Plumbo/Plumbo.ini";
     X11Probe x;
@@ -100,7 +101,7 @@ void TestPackage::settingsInUsersOwnFolder()
     // The first run saves the defaults in the user's own folder; the next reads what is there.
     const QByteArray defaults("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n");
     const QByteArray changed("[General]\nNode=false\nPipe=9\nRotateModel=false\nSectionR=true\n");
-    for (const QByteArray &expected : {defaults, changed}) {
+    for (const QByteArray &expected : { defaults, changed }) {
         QProcess settings;
         asUser(settings, exec[0], exec.mid(1));
         QVERIFY(settings.waitForStarted(10000));
@@ -113,8 +114,8 @@ void TestPackage::settingsInUsersOwnFolder()
         }();
         QVector<xcb_window_t> windows;
         QTRY_VERIFY_WITH_TIMEOUT(pid && !(windows = x.windowsOf(pid)).isEmpty(), 15000);
-        xdotool({"windowfocus", "--sync", QString::number(windows[0])});
-        xdotool({"key", "Escape"});
+        xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
+        xdotool({ "key", "Escape" });
         QVERIFY(settings.waitForFinished(10000));
         QCOMPARE(settings.exitCode(), 0);
         QCOMPARE(settings.readAll(), QByteArray());
@@ -130,36 +131,43 @@ void TestPackage::mateListsAndPreviews()
     // The preferences start on another theme; typing the name picks Plumbo from the list, and the
     // preview pane runs it.
     QProcess session;
-    inSession(session, "gsettings set org.mate.screensaver mode single"
-                       " && gsettings set org.mate.screensaver themes \"['screensavers-popsquares']\""
-                       " && exec mate-screensaver-preferences");
+    inSession(session,
+        "gsettings set org.mate.screensaver mode single"
+        " && gsettings set org.mate.screensaver themes \"['screensavers-popsquares']\""
+        " && exec mate-screensaver-preferences");
     QVERIFY(session.waitForStarted(10000));
     QString window;
-    QTRY_VERIFY2_WITH_TIMEOUT(!(window = [] {
-        QProcess search;
-        search.start(PLUMBO_XDOTOOL, {"search", "--onlyvisible", "--name", "Screensaver Preferences"});
-        search.waitForFinished(10000);
-        return QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-    }()).isEmpty(), session.readAll().right(2000).constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(window =
+                [] {
+                    QProcess search;
+                    search.start(PLUMBO_XDOTOOL,
+                        { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
+                    search.waitForFinished(10000);
+                    return QString::fromLatin1(search.readAllStandardOutput())
+                        .section('\n', 0, 0)
+                        .trimmed();
+                }())
+             .isEmpty(),
+        session.readAll().right(2000).constData(), 30000);
     QVERIFY(plumbos().isEmpty());
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"type", "--delay", "150", "Plumbo"});
-    xdotool({"key", "Return"});
+    xdotool({ "windowfocus", "--sync", window });
+    xdotool({ "type", "--delay", "150", "Plumbo" });
+    xdotool({ "key", "Return" });
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1
-                                 && (pane = hostOf(plumbos().first())) != 0
-                                 && x.rootGeometry(pane).width() > 100,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
+            && x.rootGeometry(pane).width() > 100,
+        30000);
     // The pane is the preferences dialog's, and pipes grow in it.
     QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
 
     // Closing the preferences ends the preview.
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "Escape"});
+    xdotool({ "windowfocus", "--sync", window });
+    xdotool({ "key", "Escape" });
     QVERIFY(session.waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
 }
@@ -167,15 +175,17 @@ void TestPackage::mateListsAndPreviews()
 void TestPackage::mateActivates()
 {
     QProcess session;
-    inSession(session, "gsettings set org.mate.screensaver mode single"
-                       " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
-                       " && gsettings set org.mate.screensaver lock-enabled false"
-                       " && { mate-screensaver --no-daemon & }"
-                       " && sleep 2 && mate-screensaver-command --activate"
-                       " && while [ ! -e \"$HOME/deactivate\" ]; do sleep 0.2; done"
-                       " && mate-screensaver-command --deactivate && sleep 3");
+    inSession(session,
+        "gsettings set org.mate.screensaver mode single"
+        " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
+        " && gsettings set org.mate.screensaver lock-enabled false"
+        " && { mate-screensaver --no-daemon & }"
+        " && sleep 2 && mate-screensaver-command --activate"
+        " && while [ ! -e \"$HOME/deactivate\" ]; do sleep 0.2; done"
+        " && mate-screensaver-command --deactivate && sleep 3");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
 
     // Pipes across the whole screen, not in a corner.
     X11Probe x;
@@ -210,26 +220,28 @@ void TestPackage::mateLocksAndPauses()
     // Locking is refused for root, and the unlock prompt asks for the user's password: the screen
     // stays locked until the test ends the screen saver.
     QProcess session;
-    inSession(session, "gsettings set org.mate.screensaver mode single"
-                       " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
-                       " && { mate-screensaver --no-daemon & }"
-                       " && sleep 2 && mate-screensaver-command --lock"
-                       " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
+    inSession(session,
+        "gsettings set org.mate.screensaver mode single"
+        " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
+        " && { mate-screensaver --no-daemon & }"
+        " && sleep 2 && mate-screensaver-command --lock"
+        " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
     const qint64 pid = plumbos().first();
     X11Probe x;
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
     QVERIFY(stateOf(pid) != 'T');
 
     // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
-    xdotool({"mousemove", "100", "100"});
-    xdotool({"mousemove", "300", "300"});
-    xdotool({"key", "shift"});
+    xdotool({ "mousemove", "100", "100" });
+    xdotool({ "mousemove", "300", "300" });
+    xdotool({ "key", "shift" });
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
-    xdotool({"key", "Escape"});
+    xdotool({ "key", "Escape" });
     QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 15000);
-    QCOMPARE(plumbos(), QList<qint64>{pid});
+    QCOMPARE(plumbos(), QList<qint64> { pid });
 
     QVERIFY(writeIniFile(m_home.path() + "/done", ""));
     QVERIFY(session.waitForFinished(15000));

@@ -11,8 +11,8 @@ const QRgb desktop = qRgb(0, 255, 0);
 
 struct Input
 {
-    QString kind;  // "key", "click" or "moves"
-    QRect monitor;  // where it happens
+    QString kind; // "key", "click" or "moves"
+    QRect monitor; // where it happens
 };
 
 int pixelsOf(const QImage &image, QRgb colour)
@@ -54,8 +54,8 @@ void TestScreens::initTestCase()
     QString log;
     QVERIFY2(m_server.start(&log), qPrintable(log));
     QVERIFY(m_server.addMode("DUMMY0", "1280x1024",
-        {"109.00", "1280", "1368", "1496", "1712", "1024", "1027", "1034", "1063", "-hsync",
-            "+vsync"}));
+        { "109.00", "1280", "1368", "1496", "1712", "1024", "1027", "1034", "1063", "-hsync",
+            "+vsync" }));
     QVERIFY(m_server.addMode("DUMMY1", "800x600", {}));
     // xdotool and Plumbo find the server here.
     qputenv("DISPLAY", m_server.display().toLatin1());
@@ -68,14 +68,14 @@ void TestScreens::initTestCase()
 // to its right.
 void TestScreens::layOut(const QStringList &monitors)
 {
-    QVERIFY(m_server.xrandr({"--output", "DUMMY1", "--off"}));
-    QVERIFY(
-        m_server.xrandr({"--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0", "--primary"}));
+    QVERIFY(m_server.xrandr({ "--output", "DUMMY1", "--off" }));
+    QVERIFY(m_server.xrandr(
+        { "--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0", "--primary" }));
     if (monitors.contains("1"))
         QVERIFY(
-            m_server.xrandr({"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}));
+            m_server.xrandr({ "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" }));
     // The pointer waits in a corner of DUMMY0, away from where the input of the test goes.
-    xdotool({"mousemove", "5", "5"});
+    xdotool({ "mousemove", "5", "5" });
 }
 
 bool TestScreens::covered(qint64 pid, const QList<QRect> &monitors, QString *seen)
@@ -107,34 +107,36 @@ bool TestScreens::covered(qint64 pid, const QList<QRect> &monitors, QString *see
 
 void TestScreens::followsMonitors_data()
 {
-    QTest::addColumn<QStringList>("before");  // outputs on at the start: "0", "1"
-    QTest::addColumn<QList<QStringList>>("changes");  // xrandr commands while it runs
-    QTest::addColumn<int>("repeat");  // how often the changes are made, one right after the other
+    QTest::addColumn<QStringList>("before"); // outputs on at the start: "0", "1"
+    QTest::addColumn<QList<QStringList>>("changes"); // xrandr commands while it runs
+    QTest::addColumn<int>("repeat"); // how often the changes are made, one right after the other
     QTest::addColumn<QList<QRect>>("after");
     QTest::addColumn<Input>("ending");
 
     const QRect first(0, 0, 1024, 768), second(1024, 0, 800, 600);
-    const QStringList off1{"--output", "DUMMY1", "--off"};
-    const QStringList on1{"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"};
+    const QStringList off1 { "--output", "DUMMY1", "--off" };
+    const QStringList on1 { "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" };
     QTest::newRow("monitor added, click on it")
-        << QStringList{"0"} << QList<QStringList>{on1} << 1 << QList<QRect>{first, second}
-        << Input{"click", second};
-    QTest::newRow("monitor removed") << QStringList{"0", "1"} << QList<QStringList>{off1} << 1
-                                     << QList<QRect>{first} << Input{"key", first};
+        << QStringList { "0" } << QList<QStringList> { on1 } << 1 << QList<QRect> { first, second }
+        << Input { "click", second };
+    QTest::newRow("monitor removed") << QStringList { "0", "1" } << QList<QStringList> { off1 } << 1
+                                     << QList<QRect> { first } << Input { "key", first };
     QTest::newRow("primary removed")
-        << QStringList{"0", "1"} << QList<QStringList>{{"--output", "DUMMY0", "--off"}} << 1
-        << QList<QRect>{QRect(0, 0, 800, 600)} << Input{"key", QRect(0, 0, 800, 600)};
+        << QStringList { "0", "1" } << QList<QStringList> { { "--output", "DUMMY0", "--off" } } << 1
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) };
     QTest::newRow("resolution larger")
-        << QStringList{"0"} << QList<QStringList>{{"--output", "DUMMY0", "--mode", "1280x1024"}}
-        << 1 << QList<QRect>{QRect(0, 0, 1280, 1024)} << Input{"key", QRect(0, 0, 1280, 1024)};
+        << QStringList { "0" }
+        << QList<QStringList> { { "--output", "DUMMY0", "--mode", "1280x1024" } } << 1
+        << QList<QRect> { QRect(0, 0, 1280, 1024) } << Input { "key", QRect(0, 0, 1280, 1024) };
     QTest::newRow("resolution smaller")
-        << QStringList{"0"} << QList<QStringList>{{"--output", "DUMMY0", "--mode", "800x600"}} << 1
-        << QList<QRect>{QRect(0, 0, 800, 600)} << Input{"key", QRect(0, 0, 800, 600)};
+        << QStringList { "0" }
+        << QList<QStringList> { { "--output", "DUMMY0", "--mode", "800x600" } } << 1
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) };
     // Quick changes make the X server refuse the toolkit's late questions about outputs that are
     // gone (which three of four runs of thirty cycles showed in print before it was kept quiet).
     QTest::newRow("thirty quick off/on cycles, twelfth move there")
-        << QStringList{"0", "1"} << QList<QStringList>{off1, on1} << 30
-        << QList<QRect>{first, second} << Input{"moves", second};
+        << QStringList { "0", "1" } << QList<QStringList> { off1, on1 } << 30
+        << QList<QRect> { first, second } << Input { "moves", second };
 }
 
 void TestScreens::followsMonitors()
@@ -146,26 +148,26 @@ void TestScreens::followsMonitors()
     QFETCH(Input, ending);
 
     layOut(before);
-    QList<QRect> start{QRect(0, 0, 1024, 768)};
+    QList<QRect> start { QRect(0, 0, 1024, 768) };
     if (before.contains("1"))
         start << QRect(1024, 0, 800, 600);
 
     Plumbo plumbo;
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     QString seen;
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), start, &seen); }), qPrintable(seen));
 
     for (int i = 0; i < repeat; ++i)
         for (const QStringList &change : changes)
             QVERIFY(m_server.xrandr(change, false));
-    QVERIFY(m_server.xrandr({"--query"}));
+    QVERIFY(m_server.xrandr({ "--query" }));
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), after, &seen); }), qPrintable(seen));
     QVERIFY(plumbo.running());
 
     const QPoint centre = ending.monitor.center();
     auto moveTo = [](const QPoint &p) {
-        xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+        xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
         // A human pace: moves that wait in the queue together, behind a frame being drawn, are
         // one event to the toolkit.
         QTest::qWait(600);
@@ -180,9 +182,9 @@ void TestScreens::followsMonitors()
         moveTo(centre);
         QVERIFY(m_x->cursorIsBlank());
         QVERIFY2(plumbo.running(), "ended by a single move");
-        xdotool({"click", "1"});
+        xdotool({ "click", "1" });
     } else {
-        xdotool({"key", "a"});
+        xdotool({ "key", "a" });
     }
     QVERIFY(plumbo.endsCleanly(5000));
 }

@@ -59,47 +59,61 @@ static const QByteArray hugeList = "@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)";
 
 void TestSettingsFile::read_data()
 {
-    QTest::addColumn<QByteArray>("file");  // empty: no file at all
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
     QTest::addColumn<bool>("node");
     QTest::addColumn<bool>("rotateModel");
     QTest::addColumn<bool>("sectionR");
     QTest::addColumn<int>("pipe");
 
     QTest::newRow("no file") << QByteArray() << true << true << false << 4;
-    QTest::newRow("only Pipe=6") << QByteArray("[General]\nPipe=6\n") << false << false << false << 6;
+    QTest::newRow("only Pipe=6") << QByteArray("[General]\nPipe=6\n") << false << false << false
+                                 << 6;
     QTest::newRow("empty file") << QByteArray("\n") << false << false << false << 0;
-    QTest::newRow("all set") << QByteArray("[General]\nNode=false\nRotateModel=true\nSectionR=true\nPipe=9\n")
+    QTest::newRow("all set") << QByteArray(
+        "[General]\nNode=false\nRotateModel=true\nSectionR=true\nPipe=9\n")
                              << false << true << true << 9;
     QTest::newRow("Node=FALSE") << QByteArray("[General]\nNode=FALSE\nRotateModel=true\nPipe=4\n")
                                 << false << true << false << 4;
-    QTest::newRow("Node=0") << QByteArray("[General]\nNode=0\nRotateModel=1\nPipe=4\n")
-                            << false << true << false << 4;
-    QTest::newRow("Node=yes") << QByteArray("[General]\nNode=yes\nSectionR=no\nPipe=4\n")
-                              << true << false << true << 4;
-    QTest::newRow("Node empty") << QByteArray("[General]\nNode=\nPipe=4\n") << false << false << false << 4;
-    QTest::newRow("Pipe=abc") << QByteArray("[General]\nPipe=abc\n") << false << false << false << 0;
+    QTest::newRow("Node=0") << QByteArray("[General]\nNode=0\nRotateModel=1\nPipe=4\n") << false
+                            << true << false << 4;
+    QTest::newRow("Node=yes") << QByteArray("[General]\nNode=yes\nSectionR=no\nPipe=4\n") << true
+                              << false << true << 4;
+    QTest::newRow("Node empty") << QByteArray("[General]\nNode=\nPipe=4\n") << false << false
+                                << false << 4;
+    QTest::newRow("Pipe=abc") << QByteArray("[General]\nPipe=abc\n") << false << false << false
+                              << 0;
     QTest::newRow("Pipe=11") << QByteArray("[General]\nPipe=11\n") << false << false << false << 11;
-    QTest::newRow("Pipe=12 clamped") << QByteArray("[General]\nPipe=12\n") << false << false << false << 11;
-    QTest::newRow("Pipe=99 clamped") << QByteArray("[General]\nPipe=99\n") << false << false << false << 11;
-    QTest::newRow("Pipe=-4 clamped") << QByteArray("[General]\nPipe=-4\n") << false << false << false << 0;
+    QTest::newRow("Pipe=12 clamped")
+        << QByteArray("[General]\nPipe=12\n") << false << false << false << 11;
+    QTest::newRow("Pipe=99 clamped")
+        << QByteArray("[General]\nPipe=99\n") << false << false << false << 11;
+    QTest::newRow("Pipe=-4 clamped")
+        << QByteArray("[General]\nPipe=-4\n") << false << false << false << 0;
     // The toolkit's conversion wraps a count beyond int; whatever it gives is clamped.
-    QTest::newRow("Pipe beyond int") << QByteArray("[General]\nPipe=99999999999\n") << false << false << false << 11;
-    QTest::newRow("not INI at all") << QByteArray("\x01\x02garbage\xff[[[=\n") << false << false << false << 0;
+    QTest::newRow("Pipe beyond int")
+        << QByteArray("[General]\nPipe=99999999999\n") << false << false << false << 11;
+    QTest::newRow("not INI at all")
+        << QByteArray("\x01\x02garbage\xff[[[=\n") << false << false << false << 0;
     QTest::newRow("keys of another section")
-        << QByteArray("[Other]\nNode=true\nPipe=6\n[General]\nSectionR=true\n") << false << false << true << 0;
+        << QByteArray("[Other]\nNode=true\nPipe=6\n[General]\nSectionR=true\n") << false << false
+        << true << 0;
     // Serialised values read as invalid ones; the rest of the file reads as usual.
     QTest::newRow("Pipe serialised") << QByteArray("[General]\nNode=true\nPipe=" + hugeList + "\n")
                                      << true << false << false << 0;
-    QTest::newRow("Node serialised") << QByteArray("[General]\nNode=" + hugeList + "\nPipe=5\n")
-                                     << false << false << false << 5;
+    QTest::newRow("Node serialised")
+        << QByteArray("[General]\nNode=" + hugeList + "\nPipe=5\n") << false << false << false << 5;
     QTest::newRow("serialised item of a list")
-        << QByteArray("[General]\nRotateModel=true, " + hugeList + "\nPipe=5\n") << false << false << false << 5;
-    QTest::newRow("serialised date") << QByteArray("[General]\nSectionR=@DateTime(\\0\\0\\0\\x10)\nPipe=3\n")
-                                     << false << false << false << 3;
-    QTest::newRow("serialised, elsewhere") << QByteArray("[Other]\nX=" + hugeList + "\n[General]\nPipe=2\n")
-                                           << false << false << false << 2;
-    QTest::newRow("byte array forms") << QByteArray("[General]\nNode=@ByteArray(false)\nPipe=@ByteArray(7)\n")
-                                      << false << false << false << 7;
+        << QByteArray("[General]\nRotateModel=true, " + hugeList + "\nPipe=5\n") << false << false
+        << false << 5;
+    QTest::newRow("serialised date")
+        << QByteArray("[General]\nSectionR=@DateTime(\\0\\0\\0\\x10)\nPipe=3\n") << false << false
+        << false << 3;
+    QTest::newRow("serialised, elsewhere")
+        << QByteArray("[Other]\nX=" + hugeList + "\n[General]\nPipe=2\n") << false << false << false
+        << 2;
+    QTest::newRow("byte array forms")
+        << QByteArray("[General]\nNode=@ByteArray(false)\nPipe=@ByteArray(7)\n") << false << false
+        << false << 7;
 }
 
 void TestSettingsFile::read()
@@ -188,7 +202,7 @@ void TestSettingsFile::readsAsToolkit()
     QSettings toolkit(iniPath(), QSettings::IniFormat);
     QVERIFY(ours.exists());
     QVERIFY(!ours.holdsSerialised());
-    for (const QString key : {"Node", "RotateModel", "SectionR", "Pipe"}) {
+    for (const QString key : { "Node", "RotateModel", "SectionR", "Pipe" }) {
         const QVariant expected = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && asQt5.contains(key)
             ? asQt5.value(key)
             : toolkit.value(key);
@@ -200,14 +214,16 @@ void TestSettingsFile::unusualFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("pipe");  // 4 with the defaults
+    QTest::addColumn<int>("pipe"); // 4 with the defaults
     const QByteArray start = "[General]\nNode=false\nPipe=6\n;";
     const int fill = int(SettingsFile::maxSize) - start.size();
     QTest::newRow("directory") << "directory" << QByteArray() << 4;
     QTest::newRow("named pipe") << "named pipe" << QByteArray() << 4;
     QTest::newRow("at the size limit") << "file" << start + QByteArray(fill, 'x') << 6;
     QTest::newRow("one byte too large") << "file" << start + QByteArray(fill + 1, 'x') << 4;
-    QTest::newRow("one long line") << "file" << "[General]\nNode=false\nPipe=" + QByteArray(fill, ' ') + '7' << 7;
+    QTest::newRow("one long line")
+        << "file"
+        << "[General]\nNode=false\nPipe=" + QByteArray(fill, ' ') + '7' << 7;
 }
 
 void TestSettingsFile::unusualFiles()
@@ -216,9 +232,9 @@ void TestSettingsFile::unusualFiles()
     QFETCH(QByteArray, file);
     QFETCH(int, pipe);
     makeIni(kind, file);
-    QtPipe view;  // a named pipe would block a reader that opened it
+    QtPipe view; // a named pipe would block a reader that opened it
     QCOMPARE(view.pipe(), pipe);
-    QCOMPARE(view.node(), pipe == 4);  // false in every file
+    QCOMPARE(view.node(), pipe == 4); // false in every file
 }
 
 void TestSettingsFile::writtenFile()
@@ -226,7 +242,7 @@ void TestSettingsFile::writtenFile()
     QtPipe view;
     QVERIFY(view.saveSettings());
     QCOMPARE(QString::fromUtf8(readWholeFile(iniPath())).remove('\r'),
-             QString("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
+        QString("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
 }
 
 void TestSettingsFile::roundTrip()
@@ -266,7 +282,8 @@ void TestSettingsFile::writeReplacesUnreadable_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("serialised value") << QByteArray("[General]\nPipe=" + hugeList + "\nKept=no\n");
     QTest::newRow("serialised, elsewhere") << QByteArray("[Other]\nX=" + hugeList + "\n");
-    QTest::newRow("too large") << QByteArray("[General]\nPipe=3\n;" + QByteArray(int(SettingsFile::maxSize), 'x'));
+    QTest::newRow("too large") << QByteArray(
+        "[General]\nPipe=3\n;" + QByteArray(int(SettingsFile::maxSize), 'x'));
 }
 
 void TestSettingsFile::writeReplacesUnreadable()
@@ -276,8 +293,8 @@ void TestSettingsFile::writeReplacesUnreadable()
     QTemporaryDir dir;
     {
         QSettings fresh(dir.filePath("fresh.ini"), QSettings::IniFormat);
-        for (const auto &value : std::initializer_list<QPair<QString, QVariant>>{
-                 {"Node", false}, {"RotateModel", true}, {"SectionR", true}, {"Pipe", 9}})
+        for (const auto &value : std::initializer_list<QPair<QString, QVariant>> {
+                 { "Node", false }, { "RotateModel", true }, { "SectionR", true }, { "Pipe", 9 } })
             fresh.setValue(value.first, value.second);
     }
     makeIni("file", file);
@@ -313,17 +330,23 @@ void TestSettingsFile::writeRefusesNonRegular()
 
 void TestSettingsFile::location_data()
 {
-    QTest::addColumn<bool>("folderWritable");  // the program's folder
+    QTest::addColumn<bool>("folderWritable"); // the program's folder
     QTest::addColumn<bool>("besideFile");
     QTest::addColumn<bool>("userFile");
-    QTest::addColumn<QString>("read");  // "beside" or "user"
+    QTest::addColumn<QString>("read"); // "beside" or "user"
     QTest::addColumn<QString>("write");
-    QTest::newRow("writable folder") << true << false << false << "beside" << "beside";
-    QTest::newRow("writable folder, a user's file as well") << true << true << true << "beside" << "beside";
-    QTest::newRow("read-only folder, no file yet") << false << false << false << "beside" << "user";
-    QTest::newRow("read-only folder, defaults beside") << false << true << false << "beside" << "user";
-    QTest::newRow("read-only folder, the user's own file") << false << true << true << "user" << "user";
-    QTest::newRow("read-only folder, only the user's own file") << false << false << true << "user" << "user";
+    QTest::newRow("writable folder") << true << false << false << "beside"
+                                     << "beside";
+    QTest::newRow("writable folder, a user's file as well") << true << true << true << "beside"
+                                                            << "beside";
+    QTest::newRow("read-only folder, no file yet") << false << false << false << "beside"
+                                                   << "user";
+    QTest::newRow("read-only folder, defaults beside") << false << true << false << "beside"
+                                                       << "user";
+    QTest::newRow("read-only folder, the user's own file") << false << true << true << "user"
+                                                           << "user";
+    QTest::newRow("read-only folder, only the user's own file") << false << false << true << "user"
+                                                                << "user";
 }
 
 void TestSettingsFile::location()
@@ -335,14 +358,14 @@ void TestSettingsFile::location()
     QFETCH(QString, write);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("program") && QDir(dir.path()).mkpath("config/Plumbo"));
-    const QMap<QString, QString> paths{{"beside", dir.filePath("program/Plumbo.ini")},
-                                       {"user", dir.filePath("config/Plumbo/Plumbo.ini")}};
+    const QMap<QString, QString> paths { { "beside", dir.filePath("program/Plumbo.ini") },
+        { "user", dir.filePath("config/Plumbo/Plumbo.ini") } };
     if (besideFile)
         QVERIFY(writeIniFile(paths["beside"], "[General]\nPipe=3\n"));
     if (userFile)
         QVERIFY(writeIniFile(paths["user"], "[General]\nPipe=5\n"));
-    const QFile::Permissions all = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions all = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions write3 = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     QVERIFY(QFile::setPermissions(dir.path(), all | QFile::WriteOwner));
     QVERIFY(QFile::setPermissions(dir.filePath("program"), folderWritable ? all | write3 : all));
@@ -357,8 +380,9 @@ void TestSettingsFile::location()
     QCOMPARE(chosen.read, paths[read]);
     QCOMPARE(chosen.write, paths[write]);
     // Finding out leaves nothing behind.
-    QCOMPARE(QDir(dir.filePath("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             besideFile ? QStringList{"Plumbo.ini"} : QStringList());
+    QCOMPARE(QDir(dir.filePath("program"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        besideFile ? QStringList { "Plumbo.ini" } : QStringList());
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -30,11 +30,11 @@ void TestSimulation::cells_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QVector<int>>("indices");
     QTest::addColumn<QVector<double>>("centre");
-    QTest::newRow("0") << 0 << QVector<int>{0, 0, 0} << QVector<double>{-5, -5, -5};
-    QTest::newRow("1") << 1 << QVector<int>{1, 0, 0} << QVector<double>{-4, -5, -5};
-    QTest::newRow("11") << 11 << QVector<int>{0, 1, 0} << QVector<double>{-5, -4, -5};
-    QTest::newRow("121") << 121 << QVector<int>{0, 0, 1} << QVector<double>{-5, -5, -4};
-    QTest::newRow("1330") << 1330 << QVector<int>{10, 10, 10} << QVector<double>{5, 5, 5};
+    QTest::newRow("0") << 0 << QVector<int> { 0, 0, 0 } << QVector<double> { -5, -5, -5 };
+    QTest::newRow("1") << 1 << QVector<int> { 1, 0, 0 } << QVector<double> { -4, -5, -5 };
+    QTest::newRow("11") << 11 << QVector<int> { 0, 1, 0 } << QVector<double> { -5, -4, -5 };
+    QTest::newRow("121") << 121 << QVector<int> { 0, 0, 1 } << QVector<double> { -5, -5, -4 };
+    QTest::newRow("1330") << 1330 << QVector<int> { 10, 10, 10 } << QVector<double> { 5, 5, 5 };
 }
 
 void TestSimulation::cells()
@@ -48,8 +48,8 @@ void TestSimulation::cells()
     for (const QvCell &cell : grid.cells())
         QVERIFY(!cell.occupied);
     const QvCell &cell = grid.cells()[size_t(number)];
-    QCOMPARE((QVector<int>{cell.i, cell.j, cell.k}), indices);
-    QCOMPARE((QVector<double>{cell.x, cell.y, cell.z}), centre);
+    QCOMPARE((QVector<int> { cell.i, cell.j, cell.k }), indices);
+    QCOMPARE((QVector<double> { cell.x, cell.y, cell.z }), centre);
 }
 
 void TestSimulation::construction_data()
@@ -95,7 +95,7 @@ void TestSimulation::construction()
 
 void TestSimulation::startCells()
 {
-    for (unsigned seed : {1u, 2u, 3u, 77u}) {
+    for (unsigned seed : { 1u, 2u, 3u, 77u }) {
         std::srand(seed);
         QvGrid grid(11, true, false);
         QVERIFY(!grid.stepFrame());
@@ -117,18 +117,18 @@ void TestSimulation::candidates_data()
     QTest::addColumn<QVector<int>>("cell");
     QTest::addColumn<QVector<int>>("occupied");
     QTest::addColumn<QVector<int>>("expected");
-    QTest::newRow("corner (0,0,0)") << QVector<int>{0, 0, 0} << QVector<int>{}
-                                    << QVector<int>{1, 11, 121};
+    QTest::newRow("corner (0,0,0)")
+        << QVector<int> { 0, 0, 0 } << QVector<int> {} << QVector<int> { 1, 11, 121 };
     QTest::newRow("centre (5,5,5)")
-        << QVector<int>{5, 5, 5} << QVector<int>{}
-        << QVector<int>{cellNumber(4, 5, 5), cellNumber(6, 5, 5), cellNumber(5, 4, 5),
-                        cellNumber(5, 6, 5), cellNumber(5, 5, 4), cellNumber(5, 5, 6)};
-    QTest::newRow("(10,0,0) beside (9,0,0)") << QVector<int>{10, 0, 0} << QVector<int>{9}
-                                             << QVector<int>{cellNumber(10, 1, 0), cellNumber(10, 0, 1)};
+        << QVector<int> { 5, 5, 5 } << QVector<int> {}
+        << QVector<int> { cellNumber(4, 5, 5), cellNumber(6, 5, 5), cellNumber(5, 4, 5),
+               cellNumber(5, 6, 5), cellNumber(5, 5, 4), cellNumber(5, 5, 6) };
+    QTest::newRow("(10,0,0) beside (9,0,0)") << QVector<int> { 10, 0,
+        0 } << QVector<int> { 9 } << QVector<int> { cellNumber(10, 1, 0), cellNumber(10, 0, 1) };
     QTest::newRow("far corner boxed in")
-        << QVector<int>{10, 10, 10}
-        << QVector<int>{cellNumber(9, 10, 10), cellNumber(10, 9, 10), cellNumber(10, 10, 9)}
-        << QVector<int>{};
+        << QVector<int> { 10, 10, 10 }
+        << QVector<int> { cellNumber(9, 10, 10), cellNumber(10, 9, 10), cellNumber(10, 10, 9) }
+        << QVector<int> {};
 }
 
 void TestSimulation::candidates()
@@ -145,10 +145,10 @@ void TestSimulation::candidates()
 
 void TestSimulation::growthPicksEntryByRandomNumber()
 {
-    for (unsigned seed : {5u, 6u, 7u, 8u, 9u, 10u}) {
+    for (unsigned seed : { 5u, 6u, 7u, 8u, 9u, 10u }) {
         QvGrid grid(1, true, false);
         QvPipe &pipe = *grid.pipes().front();
-        forcePath(grid, pipe, {0});
+        forcePath(grid, pipe, { 0 });
         if (QTest::currentTestFailed())
             return;
 
@@ -156,7 +156,7 @@ void TestSimulation::growthPicksEntryByRandomNumber()
         const int r = std::rand();
         std::srand(seed);
         QVERIFY(pipe.step());
-        const int expected = std::vector<int>{1, 11, 121}[size_t(r % 3)];
+        const int expected = std::vector<int> { 1, 11, 121 }[size_t(r % 3)];
         QCOMPARE(pipe.path().back(), &grid.cells()[size_t(expected)]);
         QCOMPARE(pipe.path().front(), &grid.cells()[0]);
     }
@@ -166,10 +166,10 @@ void TestSimulation::stuckPipeTakesNoRandomNumber()
 {
     QvGrid grid(1, true, false);
     QvPipe &pipe = *grid.pipes().front();
-    forcePath(grid, pipe, {0, 1});
+    forcePath(grid, pipe, { 0, 1 });
     if (QTest::currentTestFailed())
         return;
-    for (int n : {2, 12, 122})
+    for (int n : { 2, 12, 122 })
         grid.cells()[size_t(n)].occupied = true;
 
     std::srand(42);
@@ -244,12 +244,12 @@ void TestSimulation::segmentRotation_data()
 {
     QTest::addColumn<int>("to");
     QTest::addColumn<QVector<double>>("rotation");
-    QTest::newRow("+x") << cellNumber(6, 5, 5) << QVector<double>{90, 0, 1, 0};
-    QTest::newRow("-x") << cellNumber(4, 5, 5) << QVector<double>{-90, 0, 1, 0};
-    QTest::newRow("+y") << cellNumber(5, 6, 5) << QVector<double>{-90, 1, 0, 0};
-    QTest::newRow("-y") << cellNumber(5, 4, 5) << QVector<double>{90, 1, 0, 0};
-    QTest::newRow("-z") << cellNumber(5, 5, 4) << QVector<double>{180, 0, 1, 0};
-    QTest::newRow("+z") << cellNumber(5, 5, 6) << QVector<double>{0, 0, 0, 0};
+    QTest::newRow("+x") << cellNumber(6, 5, 5) << QVector<double> { 90, 0, 1, 0 };
+    QTest::newRow("-x") << cellNumber(4, 5, 5) << QVector<double> { -90, 0, 1, 0 };
+    QTest::newRow("+y") << cellNumber(5, 6, 5) << QVector<double> { -90, 1, 0, 0 };
+    QTest::newRow("-y") << cellNumber(5, 4, 5) << QVector<double> { 90, 1, 0, 0 };
+    QTest::newRow("-z") << cellNumber(5, 5, 4) << QVector<double> { 180, 0, 1, 0 };
+    QTest::newRow("+z") << cellNumber(5, 5, 6) << QVector<double> { 0, 0, 0, 0 };
 }
 
 void TestSimulation::segmentRotation()
@@ -257,9 +257,9 @@ void TestSimulation::segmentRotation()
     QFETCH(int, to);
     QFETCH(QVector<double>, rotation);
     QvGrid grid(0, true, false);
-    const QvSegmentRotation r
-        = QvGrid::segmentRotation(grid.cells()[size_t(cellNumber(5, 5, 5))], grid.cells()[size_t(to)]);
-    QCOMPARE((QVector<double>{r.angle, r.ax, r.ay, r.az}), rotation);
+    const QvSegmentRotation r = QvGrid::segmentRotation(
+        grid.cells()[size_t(cellNumber(5, 5, 5))], grid.cells()[size_t(to)]);
+    QCOMPARE((QVector<double> { r.angle, r.ax, r.ay, r.az }), rotation);
 }
 
 QTEST_APPLESS_MAIN(TestSimulation)

@@ -19,7 +19,7 @@ private slots:
 void TestSoak::frames_data()
 {
     QTest::addColumn<int>("pipes");
-    for (int pipes : {0, 1, 4, 11})
+    for (int pipes : { 0, 1, 4, 11 })
         QTest::addRow("%d pipes", pipes) << pipes;
 }
 
@@ -70,7 +70,8 @@ void TestSoak::frames()
                 } else {
                     const QvCell *prev = path[lengths[p] - 1];
                     if (std::abs(prev->i - added->i) + std::abs(prev->j - added->j)
-                            + std::abs(prev->k - added->k) != 1)
+                            + std::abs(prev->k - added->k)
+                        != 1)
                         QFAIL("a path is not a chain of neighbours");
                 }
                 lengths[p] = path.size();
@@ -78,14 +79,18 @@ void TestSoak::frames()
         }
         for (size_t c = 0; c < cells.size(); ++c)
             if (cells[c].occupied != bool(taken[c]))
-                QFAIL(qPrintable(QString("frame %1: cell %2 is occupied %3 but on no path, or the reverse")
-                                     .arg(frame).arg(c).arg(cells[c].occupied)));
+                QFAIL(qPrintable(
+                    QString("frame %1: cell %2 is occupied %3 but on no path, or the reverse")
+                        .arg(frame)
+                        .arg(c)
+                        .arg(cells[c].occupied)));
         if (runFrames > 1332)
             QFAIL("a run never ended");
     }
     // With pipes, runs end and restart many times; with none, every frame is a reset.
     QVERIFY(runs > (pipes == 0 ? frames - 1 : frames / 1400));
-    qInfo("%d pipes: %lld frames, %lld runs, longest run %lld frames", pipes, frames, runs, longestRun);
+    qInfo("%d pipes: %lld frames, %lld runs, longest run %lld frames", pipes, frames, runs,
+        longestRun);
 }
 
 QTEST_APPLESS_MAIN(TestSoak)

@@ -50,12 +50,14 @@ bool TestWayland::startSway(Sway::Backend backend)
 
 bool TestWayland::prepare(Plumbo &plumbo)
 {
-    return QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ReadOther | QFile::ExeOther)
+    return QFile::setPermissions(plumbo.dir(),
+               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                   | QFile::ExeOther)
         && Unprivileged::give(plumbo.dir());
 }
 
-bool TestWayland::start(Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &session)
+bool TestWayland::start(
+    Plumbo &plumbo, const QStringList &arguments, const QProcessEnvironment &session)
 {
     QProcessEnvironment env = session;
     Unprivileged::carrySanitizerSettings(env, plumbo.dir());
@@ -93,11 +95,14 @@ bool TestWayland::covered(qint64 pid, QString *seen)
 
 void TestWayland::saverOnEveryOutput_data()
 {
-    QTest::addColumn<QString>("sessionType");  // XDG_SESSION_TYPE; empty: unset
+    QTest::addColumn<QString>("sessionType"); // XDG_SESSION_TYPE; empty: unset
     QTest::addColumn<QString>("ending");
-    QTest::newRow("a Wayland session, a key") << "wayland" << "key";
-    QTest::newRow("no session type, a click") << "" << "click";
-    QTest::newRow("a text console's session, the twelfth move") << "tty" << "moves";
+    QTest::newRow("a Wayland session, a key") << "wayland"
+                                              << "key";
+    QTest::newRow("no session type, a click") << ""
+                                              << "click";
+    QTest::newRow("a text console's session, the twelfth move") << "tty"
+                                                                << "moves";
 }
 
 void TestWayland::saverOnEveryOutput()
@@ -115,7 +120,7 @@ void TestWayland::saverOnEveryOutput()
         env.insert("XDG_SESSION_TYPE", sessionType);
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
-    QVERIFY(start(plumbo, {"/s"}, env));
+    QVERIFY(start(plumbo, { "/s" }, env));
     QString seen;
     QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
@@ -149,7 +154,7 @@ void TestWayland::outputsComeAndGo()
         QVERIFY(startSway(Sway::Nested));
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
-    QVERIFY(start(plumbo, {"/s"}, m_sway->session()));
+    QVERIFY(start(plumbo, { "/s" }, m_sway->session()));
     QString seen;
     QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
@@ -228,14 +233,15 @@ void TestWayland::settingsSaveOnEscape()
     QVERIFY(startSway());
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
-    QVERIFY(start(plumbo, {"/c"}, m_sway->session()));
+    QVERIFY(start(plumbo, { "/c" }, m_sway->session()));
     QVERIFY(within(20000, [&] {
         const QList<Sway::View> views = m_sway->views().values();
         return views.size() == 1 && views[0].pid == plumbo.pid() && views[0].rect.width() > 300;
     }));
     QVERIFY(m_sway->key(keyEscape));
     QVERIFY(plumbo.endsCleanly(5000));
-    QCOMPARE(plumbo.ini(), QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
+    QCOMPARE(plumbo.ini(),
+        QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

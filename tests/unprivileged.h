@@ -23,8 +23,10 @@ inline bool switching()
 inline QStringList command(const QString &program, const QStringList &arguments = {})
 {
     if (!switching())
-        return QStringList{program} + arguments;
-    return QStringList{PLUMBO_SETPRIV, "--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments;
+        return QStringList { program } + arguments;
+    return QStringList { PLUMBO_SETPRIV, "--reuid=65534", "--regid=65534", "--clear-groups",
+        program }
+    + arguments;
 }
 
 inline void start(QProcess &process, const QString &program, const QStringList &arguments = {})
@@ -36,7 +38,7 @@ inline void start(QProcess &process, const QString &program, const QStringList &
 // Gives the file or folder, with everything in it, to that user.
 inline bool give(const QString &path)
 {
-    return !switching() || QProcess::execute("chown", {"-R", "65534:65534", path}) == 0;
+    return !switching() || QProcess::execute("chown", { "-R", "65534:65534", path }) == 0;
 }
 
 // The test's own sanitizer settings, for a process of that user, who may not enter the build tree
@@ -45,7 +47,8 @@ inline bool give(const QString &path)
 inline void carrySanitizerSettings(QProcessEnvironment &env, const QString &dir)
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"ASAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
+    for (const char *name :
+        { "ASAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD" })
         if (own.contains(name))
             env.insert(name, own.value(name));
     QString lsan = env.value("LSAN_OPTIONS");

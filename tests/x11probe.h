@@ -40,9 +40,9 @@ public:
     xcb_window_t createWindow(int width, int height, int x = 0, int y = 0)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, qint16(x), qint16(y), quint16(width),
-                          quint16(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          0, nullptr);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, qint16(x), qint16(y),
+            quint16(width), quint16(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+            0, nullptr);
         xcb_map_window(m_connection, window);
         sync();
         return window;
@@ -65,8 +65,9 @@ public:
 
     void resizeWindow(xcb_window_t window, int width, int height)
     {
-        const quint32 size[] = {quint32(width), quint32(height)};
-        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        const quint32 size[] = { quint32(width), quint32(height) };
+        xcb_configure_window(
+            m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
         sync();
     }
 
@@ -74,8 +75,8 @@ public:
     QVector<quint32> property(xcb_window_t window, const char *name)
     {
         QVector<quint32> items;
-        xcb_get_property_reply_t *p = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        xcb_get_property_reply_t *p = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
             nullptr);
         if (p && p->format == 32) {
             const quint32 *values = static_cast<const quint32 *>(xcb_get_property_value(p));
@@ -89,14 +90,14 @@ public:
     // The window's title as the toolkit sets it (_NET_WM_NAME, UTF-8).
     QString title(xcb_window_t window)
     {
-        xcb_get_property_reply_t *p = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+        xcb_get_property_reply_t *p = xcb_get_property_reply(m_connection,
+            xcb_get_property(
+                m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
             nullptr);
         QString result;
         if (p && p->format == 8)
             result = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(p)),
-                                       xcb_get_property_value_length(p));
+                xcb_get_property_value_length(p));
         std::free(p);
         return result;
     }
@@ -138,9 +139,8 @@ public:
         for (xcb_window_t w : children(m_root)) {
             if (!viewable(w))
                 continue;
-            xcb_get_property_reply_t *p = xcb_get_property_reply(
-                m_connection, xcb_get_property(m_connection, 0, w, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-                nullptr);
+            xcb_get_property_reply_t *p = xcb_get_property_reply(m_connection,
+                xcb_get_property(m_connection, 0, w, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
             if (p && xcb_get_property_value_length(p) == 4
                 && *static_cast<quint32 *>(xcb_get_property_value(p)) == quint32(pid))
                 found << w;
@@ -210,10 +210,9 @@ public:
 
     QImage grab(xcb_window_t window, const QRect &area)
     {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            m_connection,
+        xcb_get_image_reply_t *image = xcb_get_image_reply(m_connection,
             xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, qint16(area.x()),
-                          qint16(area.y()), quint16(area.width()), quint16(area.height()), ~0u),
+                qint16(area.y()), quint16(area.width()), quint16(area.height()), ~0u),
             nullptr);
         if (!image)
             return QImage();
@@ -238,7 +237,11 @@ public:
         return blank;
     }
 
-    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    void sync()
+    {
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
 
 private:
     xcb_connection_t *m_connection;

@@ -1,6 +1,8 @@
 #include "app/hostwindow.h"
 
-void HostWindow::quietPlatformWarnings() {}
+void HostWindow::quietPlatformWarnings()
+{
+}
 
 void HostWindow::followDisplayChanges()
 {

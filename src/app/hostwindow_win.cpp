@@ -20,7 +20,8 @@ HWND hwnd(quintptr handle)
 bool foreign(quintptr handle)
 {
     DWORD process = 0;
-    return GetWindowThreadProcessId(hwnd(handle), &process) != 0 && process != GetCurrentProcessId();
+    return GetWindowThreadProcessId(hwnd(handle), &process) != 0
+        && process != GetCurrentProcessId();
 }
 
 class Win32HostWindow : public HostWindow
@@ -132,7 +133,9 @@ private:
 
 } // namespace
 
-void HostWindow::quietPlatformWarnings() {}
+void HostWindow::quietPlatformWarnings()
+{
+}
 
 void HostWindow::followDisplayChanges()
 {

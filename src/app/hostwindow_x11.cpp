@@ -63,8 +63,7 @@ public:
         if (!reply)
             return QRect();
         xcb_generic_error_t *error = nullptr;
-        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
-            m_connection,
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(m_connection,
             xcb_translate_coordinates(m_connection, xcb_window_t(host), reply->root, 0, 0), &error);
         std::free(error);
         QRect rect;
@@ -96,7 +95,7 @@ public:
         window->show();
     }
 
-    void releaseOwned(quintptr) override {}
+    void releaseOwned(quintptr) override { }
 
 private:
     // Resource ids carry the number of the connection that made them: ours are those of the

@@ -25,7 +25,8 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-template <class Preview> int runPreviewOn(QApplication &app, const QString &handle)
+template<class Preview>
+int runPreviewOn(QApplication &app, const QString &handle)
 {
     std::unique_ptr<Preview> preview(new Preview(handle, nullptr));
     // A preview in no pane would show as a stray window with nothing to end it.

@@ -22,7 +22,8 @@ QString previewHandleText(const QStringList &arguments)
 QString settingsOwnerText(const QStringList &arguments)
 {
     if (arguments.size() < 2 || arguments.at(1).size() < 3
-        || arguments.at(1).at(1).toLower() != QLatin1Char('c') || arguments.at(1).at(2) != QLatin1Char(':'))
+        || arguments.at(1).at(1).toLower() != QLatin1Char('c')
+        || arguments.at(1).at(2) != QLatin1Char(':'))
         return QString();
     return arguments.at(1).mid(3);
 }

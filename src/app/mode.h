@@ -2,12 +2,7 @@
 
 #include <QStringList>
 
-enum class Mode
-{
-    Settings,
-    Saver,
-    Preview
-};
+enum class Mode { Settings, Saver, Preview };
 
 // Chooses the mode from the second character of argument 1, so that /s, -s, /S and /screen all
 // mean the saver. Everything unrecognised opens the settings.

@@ -21,10 +21,11 @@ bool waylandPluginInstalled()
     const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!own.isEmpty())
         folders << own;
-    for (const QString &path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+    for (const QString &path :
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
         folders << path + QStringLiteral("/platforms");
     for (const QString &folder : folders)
-        if (!QDir(folder).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+        if (!QDir(folder).entryList({ QStringLiteral("*qwayland*") }, QDir::Files).isEmpty())
             return true;
     return false;
 }

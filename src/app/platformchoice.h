@@ -17,7 +17,7 @@ struct PlatformChoice
         NoDisplay // nowhere to show a window: ends, saying so
     };
 
-    QByteArray platform;  // for QT_QPA_PLATFORM; empty: the toolkit's own choice stands
+    QByteArray platform; // for QT_QPA_PLATFORM; empty: the toolkit's own choice stands
     Outcome outcome = Runs;
 
     // From the user's own choice (QT_QPA_PLATFORM), whether the Wayland and X11 displays answer,

@@ -51,7 +51,7 @@ QtAbout::QtAbout(QWidget *parent)
 
     QLabel *quotation = new QLabel(tr("\"Wishing, hoping, and dreaming without an action plan - "
                                       "is nothing more than a pipe dream!\""),
-                                   group);
+        group);
     quotation->setAlignment(Qt::AlignCenter);
     QFont italic = quotation->font();
     italic.setItalic(true);

@@ -59,7 +59,8 @@ void createNames(
     vertex.create();
 }
 
-template <class T> static void fill(QOpenGLBuffer &buffer, const std::vector<T> &values)
+template<class T>
+static void fill(QOpenGLBuffer &buffer, const std::vector<T> &values)
 {
     if (!buffer.bind())
         return;

@@ -128,7 +128,7 @@ QvSegmentRotation QvGrid::segmentRotation(const QvCell &a, const QvCell &b)
     return { 0.0, 0.0, 0.0, 0.0 };
 }
 
-template <class Node, class Segment>
+template<class Node, class Segment>
 void QvGrid::drawPipeWith(const QvPipe &pipe, Node &node, Segment &segment)
 {
     m_material->apply(pipe.colour());

@@ -92,7 +92,7 @@ private:
     void reset();
     void drawPipe(const QvPipe &pipe);
     void drawPipeR(const QvPipe &pipe);
-    template <class Node, class Segment>
+    template<class Node, class Segment>
     void drawPipeWith(const QvPipe &pipe, Node &node, Segment &segment);
 
     bool m_sectionR;

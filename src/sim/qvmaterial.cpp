@@ -2,7 +2,9 @@
 
 namespace {
 
-// Alpha is kept as listed; blending stays off, so it never makes a pipe translucent.
+// Alpha is kept as listed; blending stays off, so it never makes a pipe translucent. One material
+// a line.
+// clang-format off
 const QvMaterial::Row palette[QvMaterial::rowCount] = {
     // metals
     {{0.329412f, 0.223529f, 0.027451f, 1}, {0.780392f, 0.568627f, 0.113725f, 1}, {0.992157f, 0.941176f, 0.807843f, 1}, 27.8974f}, // brass
@@ -40,6 +42,7 @@ const QvMaterial::Row palette[QvMaterial::rowCount] = {
     // sapphire, also every index outside the table
     {{0.01175f, 0.01175f, 0.1745f, 0.55f}, {0.04136f, 0.04136f, 0.61424f, 0.55f}, {0.626959f, 0.626959f, 0.727811f, 0.55f}, 76.8f},
 };
+// clang-format on
 
 } // namespace
 

@@ -11,7 +11,7 @@ public:
         GLfloat ambient[4];
         GLfloat diffuse[4];
         GLfloat specular[4];
-        GLfloat shininess;  // specular exponent, 0 to 128
+        GLfloat shininess; // specular exponent, 0 to 128
     };
     static constexpr int rowCount = 30;
 

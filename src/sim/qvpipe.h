@@ -9,7 +9,7 @@ struct QvCell;
 class QvPipe
 {
 public:
-    using Path = std::vector<QvCell *>;  // oldest first; points into the lattice's cell array
+    using Path = std::vector<QvCell *>; // oldest first; points into the lattice's cell array
 
     explicit QvPipe(QvGrid *grid);
 
@@ -24,7 +24,7 @@ public:
     static std::vector<int> candidates(const QvGrid &grid, int i, int j, int k);
 
 private:
-    QvGrid *m_grid;  // not owned
+    QvGrid *m_grid; // not owned
     int m_colour;
     Path m_path;
 };

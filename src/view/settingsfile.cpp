@@ -88,7 +88,7 @@ bool nextLine(const QByteArray &data, int &pos, Line &line)
         case '"':
             inQuotes = !inQuotes;
             break;
-        default:  // ';'
+        default: // ';'
             if (i == start + 1) {
                 while (i < size && d[i] != '\n' && d[i] != '\r')
                     ++i;
@@ -164,18 +164,27 @@ int hexValue(char c)
 char simpleEscape(char c)
 {
     switch (c) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
+    case 'a':
+        return '\a';
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case 'v':
+        return '\v';
     case '"':
     case '?':
     case '\'':
-    case '\\': return c;
-    default: return 0;
+    case '\\':
+        return c;
+    default:
+        return 0;
     }
 }
 
@@ -215,12 +224,13 @@ bool unescapeValue(
                 if (hex && (i >= to || hexValue(d[i]) < 0)) {
                     if (i >= to)
                         return finish();
-                    chopLimit = text.size();  // a lone \x is dropped
+                    chopLimit = text.size(); // a lone \x is dropped
                     continue;
                 }
                 char16_t value = hex ? 0 : char16_t(c - '0');
                 while (i < to && (hex ? hexValue(d[i]) >= 0 : (d[i] >= '0' && d[i] <= '7'))) {
-                    value = char16_t(hex ? (value << 4) + hexValue(d[i]) : (value << 3) + (d[i] - '0'));
+                    value = char16_t(
+                        hex ? (value << 4) + hexValue(d[i]) : (value << 3) + (d[i] - '0'));
                     ++i;
                 }
                 text += QChar(value);
@@ -422,7 +432,7 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
         pos = 3;
     }
     QMap<QString, QByteArray> sections;
-    QString section;  // empty: the top level
+    QString section; // empty: the top level
     int sectionStart = 0;
     auto flush = [&](int end) {
         QByteArray &text = sections[section];
@@ -457,14 +467,15 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
             if (line.equals == -1)
                 continue;
             int keyEnd = line.equals;
-            while (keyEnd > line.start && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
+            while (
+                keyEnd > line.start && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
                 --keyEnd;
             QString value;
             QStringList items;
             const bool isList = unescapeValue(
                 text, line.equals + 1, line.start + line.length, utf8, value, items);
-            const QVariant variant
-                = isList ? listToVariant(items, file.m_serialised) : toVariant(value, file.m_serialised);
+            const QVariant variant = isList ? listToVariant(items, file.m_serialised)
+                                            : toVariant(value, file.m_serialised);
             if (s.key().isEmpty())
                 file.m_values.insert(keyOf(unescapeKey(text, line.start, keyEnd)), variant);
         }

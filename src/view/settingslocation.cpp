@@ -7,8 +7,8 @@
 SettingsLocation SettingsLocation::choose(const QString &besidePath, const QString &userPath)
 {
     if (folderWritable(QFileInfo(besidePath).absolutePath()))
-        return {besidePath, besidePath};
-    return {QFileInfo::exists(userPath) ? userPath : besidePath, userPath};
+        return { besidePath, besidePath };
+    return { QFileInfo::exists(userPath) ? userPath : besidePath, userPath };
 }
 
 QString SettingsLocation::userPath()

@@ -24,7 +24,7 @@ static struct zwp_virtual_keyboard_manager_v1 *keyboards;
 static struct zwlr_virtual_pointer_manager_v1 *pointers;
 
 static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
-                   uint32_t version)
+    uint32_t version)
 {
     (void)data;
     (void)version;
@@ -43,7 +43,7 @@ static void global_remove(void *data, struct wl_registry *registry, uint32_t nam
     (void)name;
 }
 
-static const struct wl_registry_listener registry_listener = {global, global_remove};
+static const struct wl_registry_listener registry_listener = { global, global_remove };
 
 static uint32_t now(void)
 {
@@ -56,9 +56,10 @@ static uint32_t now(void)
 static int send_keymap(struct zwp_virtual_keyboard_v1 *keyboard)
 {
     struct xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    struct xkb_rule_names names = {0};
+    struct xkb_rule_names names = { 0 };
     names.layout = "us";
-    struct xkb_keymap *keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    struct xkb_keymap *keymap
+        = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return 0;
     char *text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -66,7 +67,8 @@ static int send_keymap(struct zwp_virtual_keyboard_v1 *keyboard)
     int fd = memfd_create("plumbo-keymap", MFD_CLOEXEC);
     int ok = fd >= 0 && write(fd, text, size) == (ssize_t)size;
     if (ok)
-        zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, (uint32_t)size);
+        zwp_virtual_keyboard_v1_keymap(
+            keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, (uint32_t)size);
     if (fd >= 0)
         close(fd);
     free(text);
@@ -89,8 +91,10 @@ int main(void)
         fprintf(stderr, "wlinput: the compositor offers no virtual keyboard or pointer\n");
         return 1;
     }
-    struct zwp_virtual_keyboard_v1 *keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat);
-    struct zwlr_virtual_pointer_v1 *pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointers, seat);
+    struct zwp_virtual_keyboard_v1 *keyboard
+        = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat);
+    struct zwlr_virtual_pointer_v1 *pointer
+        = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointers, seat);
     if (!send_keymap(keyboard)) {
         fprintf(stderr, "wlinput: no keymap\n");
         return 1;

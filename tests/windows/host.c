@@ -22,11 +22,11 @@
  * host.exe <Plumbo.scr> language <hex>    the settings open with that title, in the user's
  *                               language (the title's UTF-8 bytes in hex)
  * Exit code 0 when everything held; the failures are printed. */
-#include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
+#include <windows.h>
 
 /* Top-level windows of running programs named Plumbo.scr, however they were started. */
 struct Saver
@@ -131,17 +131,16 @@ static void pump(DWORD milliseconds)
 
 static HWND makePane(void)
 {
-    WNDCLASSW wc = {0};
+    WNDCLASSW wc = { 0 };
     wc.lpfnWndProc = paneProc;
     wc.hInstance = GetModuleHandleW(NULL);
     wc.lpszClassName = L"PlumboTestPane";
     wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     RegisterClassW(&wc);
-    RECT r = {0, 0, 320, 240};
+    RECT r = { 0, 0, 320, 240 };
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND pane = CreateWindowW(L"PlumboTestPane", L"pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                              10, 10, r.right - r.left, r.bottom - r.top, NULL, NULL,
-                              wc.hInstance, NULL);
+    HWND pane = CreateWindowW(L"PlumboTestPane", L"pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+        r.right - r.left, r.bottom - r.top, NULL, NULL, wc.hInstance, NULL);
     pump(300);
     return pane;
 }
@@ -170,7 +169,7 @@ static BOOL CALLBACK matchWindow(HWND window, LPARAM data)
 /* The visible top-level window of the process with that title, waiting up to 30 s for it. */
 static HWND findWindow(const PROCESS_INFORMATION *pi, const wchar_t *title)
 {
-    struct Search search = {pi->dwProcessId, title, NULL};
+    struct Search search = { pi->dwProcessId, title, NULL };
     for (int i = 0; i < 600 && !search.found; ++i) {
         pump(50);
         EnumWindows(matchWindow, (LPARAM)&search);
@@ -182,7 +181,7 @@ static HWND findWindow(const PROCESS_INFORMATION *pi, const wchar_t *title)
 
 static void pressCtrl(WORD key)
 {
-    INPUT input[4] = {0};
+    INPUT input[4] = { 0 };
     for (int i = 0; i < 4; ++i)
         input[i].type = INPUT_KEYBOARD;
     input[0].ki.wVk = VK_CONTROL;
@@ -231,7 +230,7 @@ static BOOL start(const char *exe, const char *arguments, PROCESS_INFORMATION *p
 {
     char line[1024];
     snprintf(line, sizeof line, "\"%s\" %s", exe, arguments);
-    STARTUPINFOA si = {0};
+    STARTUPINFOA si = { 0 };
     si.cb = sizeof si;
     return CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &si, pi);
 }
@@ -250,7 +249,7 @@ static int ends(PROCESS_INFORMATION *pi, DWORD milliseconds, const char *what)
     DWORD code = 1;
     GetExitCodeProcess(pi->hProcess, &code);
     printf("%s: ended after %lu ms with code %lu\n", what, (unsigned long)(GetTickCount() - start),
-           (unsigned long)code);
+        (unsigned long)code);
     return code == 0 ? 0 : 1;
 }
 
@@ -282,10 +281,10 @@ int main(int argc, char **argv)
         RECT paneRect, childRect;
         GetClientRect(pane, &paneRect);
         GetWindowRect(child, &childRect);
-        POINT origin = {childRect.left, childRect.top};
+        POINT origin = { childRect.left, childRect.top };
         ScreenToClient(pane, &origin);
         printf("pane %ldx%ld, preview at %ld,%ld size %ldx%ld\n", paneRect.right, paneRect.bottom,
-               origin.x, origin.y, childRect.right - childRect.left, childRect.bottom - childRect.top);
+            origin.x, origin.y, childRect.right - childRect.left, childRect.bottom - childRect.top);
         if (origin.x != 0 || origin.y != 0 || childRect.right - childRect.left != paneRect.right
             || childRect.bottom - childRect.top != paneRect.bottom) {
             printf("FAIL: the preview does not fill the pane\n");
@@ -310,7 +309,8 @@ int main(int argc, char **argv)
         if (!dialog)
             return 1;
         HWND owner = GetWindow(dialog, GW_OWNER);
-        printf("dialog %p owned by %p (the caller %p)\n", (void *)dialog, (void *)owner, (void *)pane);
+        printf(
+            "dialog %p owned by %p (the caller %p)\n", (void *)dialog, (void *)owner, (void *)pane);
         if (stale) {
             if (owner != NULL) {
                 printf("FAIL: a dialog for a window that is gone has an owner\n");
@@ -492,7 +492,8 @@ int main(int argc, char **argv)
                 break;
         }
         printf("message: %ls\n", text);
-        if (!wcsstr(text, L"Plumbo.ini") || !wcsstr(text, L"Move Plumbo.scr to a folder you can write to")) {
+        if (!wcsstr(text, L"Plumbo.ini")
+            || !wcsstr(text, L"Move Plumbo.scr to a folder you can write to")) {
             printf("FAIL: the message does not name the file and what to do\n");
             ++failures;
         }
