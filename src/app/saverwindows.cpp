@@ -162,11 +162,17 @@ bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
 
 void SaverWindows::place(QObject *window, QScreen *screen)
 {
+    // The size first, so that the native window is made with it: a compositor may size a window
+    // to its first frame (KWin, with Qt 6), drawn before the screen's size could follow.
+    QWidget *widget = qobject_cast<QWidget *>(window);
+    if (widget)
+        widget->setGeometry(screen->geometry());
     // The native window knows its screen before it is shown: on some platforms that, and not the
     // position, says where a full-screen window goes.
-    handleOf(window)->setScreen(screen);
-    if (QWidget *widget = qobject_cast<QWidget *>(window))
+    QWindow *handle = handleOf(window);
+    handle->setScreen(screen);
+    if (widget)
         widget->setGeometry(screen->geometry());
     else
-        handleOf(window)->setGeometry(screen->geometry());
+        handle->setGeometry(screen->geometry());
 }

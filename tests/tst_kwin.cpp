@@ -1,0 +1,217 @@
+#include "kwin.h"
+#include "plumboprocess.h"
+#include "unprivileged.h"
+
+#include <QColor>
+#include <QtTest>
+
+namespace {
+
+// evdev codes of the fake devices.
+const int keyA = 30;
+const int leftButton = 272;
+
+int colouredPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            n += QColor(image.pixel(x, y)).hsvSaturation() > 60 && qGray(image.pixel(x, y)) > 20;
+    return n;
+}
+
+// Pixels lit in the earlier picture and black in the later one. Where the compositor shows its
+// own earlier frames through pixels of a frame that are not opaque, a pixel once lit stays lit.
+QPair<int, int> darkened(const QImage &earlier, const QImage &later)
+{
+    int lit = 0, dark = 0;
+    for (int y = 0; y < earlier.height(); y += 2) {
+        for (int x = 0; x < earlier.width(); x += 2) {
+            if (qGray(earlier.pixel(x, y)) > 40) {
+                ++lit;
+                dark += qGray(later.pixel(x, y)) < 5;
+            }
+        }
+    }
+    return {lit, dark};
+}
+
+} // namespace
+
+// Plumbo on KDE Plasma's compositor, KWin, started as an idle daemon starts it: only the
+// session's Wayland display set, as an ordinary user.
+class TestKWin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { m_kwin.reset(); }
+    void saverOnEveryOutput_data();
+    void saverOnEveryOutput();
+    void startedWhenIdle();
+
+private:
+    bool startKWin();
+    bool prepare(Plumbo &plumbo);
+    QProcessEnvironment idleEnvironment(Plumbo &plumbo);
+    bool start(Plumbo &plumbo, const QStringList &arguments);
+    // Whether each output has one Plumbo window of exactly its size, full screen, with pipes on
+    // it, and Plumbo no other window; what was seen goes to the message.
+    bool covered(qint64 pid, QString *seen);
+
+    QScopedPointer<KWin> m_kwin;
+};
+
+bool TestKWin::startKWin()
+{
+    m_kwin.reset(new KWin);
+    QString log;
+    const bool up = m_kwin->start(&log);
+    if (!up)
+        qWarning("KWin did not start: %s", qPrintable(log));
+    return up;
+}
+
+bool TestKWin::prepare(Plumbo &plumbo)
+{
+    return QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther)
+        && plumbo.writeIni("[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=false\n")
+        && Unprivileged::give(plumbo.dir());
+}
+
+QProcessEnvironment TestKWin::idleEnvironment(Plumbo &plumbo)
+{
+    // What an idle daemon passes on: the display and the runtime folder, not the session's bus.
+    const QProcessEnvironment session = m_kwin->session();
+    QProcessEnvironment env;
+    for (const char *name : {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME", "PATH"})
+        env.insert(name, session.value(name));
+    Unprivileged::carrySanitizerSettings(env, plumbo.dir());
+    return env;
+}
+
+bool TestKWin::start(Plumbo &plumbo, const QStringList &arguments)
+{
+    if (!prepare(plumbo))
+        return false;
+    plumbo.process().setProcessEnvironment(idleEnvironment(plumbo));
+    const QStringList line = Unprivileged::command("env");
+    return plumbo.start(arguments, line.first(), line.mid(1));
+}
+
+bool TestKWin::covered(qint64 pid, QString *seen)
+{
+    const QList<KWin::Window> windows = m_kwin->windows();
+    QStringList shown;
+    int ours = 0;
+    for (const KWin::Window &w : windows) {
+        if (w.pid != pid)
+            continue;
+        ++ours;
+        shown << QString("%1,%2 %3x%4%5").arg(w.rect.x()).arg(w.rect.y()).arg(w.rect.width())
+                     .arg(w.rect.height()).arg(w.fullscreen ? " full screen" : "");
+    }
+    bool ok = ours == 2;
+    QStringList pictures;
+    for (int o = 0; o < 2; ++o) {
+        int fitting = 0;
+        for (const KWin::Window &w : windows)
+            fitting += w.pid == pid && w.rect == KWin::output(o) && w.fullscreen;
+        const QImage picture = m_kwin->grab(o);
+        const int coloured = colouredPixels(picture);
+        // The model's middle is the window's: a window the size of the output has it there.
+        qint64 sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < picture.height(); y += 4) {
+            for (int x = 0; x < picture.width(); x += 4) {
+                if (qGray(picture.pixel(x, y)) > 20) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        }
+        const QPoint middle = n ? QPoint(int(sx / n), int(sy / n)) : QPoint();
+        const bool centred = n && qAbs(middle.x() - 640) < 320 && qAbs(middle.y() - 512) < 256;
+        ok = ok && fitting == 1 && coloured > 500 && centred;
+        pictures << QString("output %1: %2 fitting, %3 coloured, middle of the picture at %4,%5")
+                        .arg(o).arg(fitting).arg(coloured).arg(middle.x()).arg(middle.y());
+    }
+    *seen = "Plumbo's windows: " + shown.join(", ") + "; " + pictures.join("; ");
+    return ok;
+}
+
+void TestKWin::saverOnEveryOutput_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("a key") << "key";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("the twelfth move") << "twelfth move";
+}
+
+void TestKWin::saverOnEveryOutput()
+{
+    QFETCH(QString, ending);
+    QVERIFY(startKWin());
+    Plumbo plumbo;
+    QVERIFY(m_kwin->moveTo(QPoint(1600, 500)));
+    QVERIFY(start(plumbo, {"/s"}));
+    QString seen;
+    QVERIFY2(within(30000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    // A clean picture: as the model turns, pixels it leaves go dark again.
+    const QImage earlier = m_kwin->grab(1);
+    QTest::qWait(3000);
+    const QPair<int, int> lit = darkened(earlier, m_kwin->grab(1));
+    const QString went = QString("of %1 lit pixels, %2 went dark in 3 s").arg(lit.first).arg(lit.second);
+    qInfo("%s", qPrintable(went));
+    QVERIFY2(lit.second * 4 > lit.first, qPrintable(went));
+    QVERIFY(plumbo.running());
+    if (ending == "key") {
+        QVERIFY(m_kwin->key(keyA));
+    } else if (ending == "click") {
+        QVERIFY(m_kwin->click(leftButton));
+    } else {
+        // Each move a separate event: a human pace, and frames are long on this rasteriser.
+        for (int i = 0; i < 11; ++i) {
+            QVERIFY(m_kwin->moveTo(QPoint(1400 + 20 * i, 400)));
+            QTest::qWait(200);
+        }
+        QVERIFY2(plumbo.running(), "ended on the eleventh move");
+        QVERIFY(m_kwin->moveTo(QPoint(1800, 600)));
+    }
+    QVERIFY(plumbo.endsCleanly(10000));
+}
+
+// swayidle, which runs a command once the session has been idle, works with KWin's idle protocol.
+void TestKWin::startedWhenIdle()
+{
+    QVERIFY(startKWin());
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    const QString printed = plumbo.dir() + "/printed";
+    // The saver once: the session is idle again two seconds after the key that ends it.
+    const QString once = plumbo.dir() + "/started";
+    const QString saver = QString("[ -e %1 ] || { touch %1; exec %2/Plumbo.scr /s >%3 2>&1; }")
+                              .arg(once, plumbo.dir(), printed);
+    QProcess idle;
+    idle.setProcessEnvironment(idleEnvironment(plumbo));
+    Unprivileged::start(idle, PLUMBO_SWAYIDLE, {"-w", "timeout", "2", saver});
+    QVERIFY(idle.waitForStarted(10000));
+    qint64 pid = 0;
+    QString seen;
+    QVERIFY2(within(40000, [&] {
+                 for (const KWin::Window &w : m_kwin->windows())
+                     pid = w.pid;
+                 return pid && covered(pid, &seen);
+             }),
+             qPrintable(seen));
+    QVERIFY(m_kwin->key(keyA));
+    QVERIFY(within(10000, [&] { return m_kwin->windows().isEmpty(); }));
+    QCOMPARE(readWholeFile(printed), QByteArray());
+    idle.terminate();
+    QVERIFY(idle.waitForFinished(10000));
+}
+
+QTEST_GUILESS_MAIN(TestKWin)
+#include "tst_kwin.moc"
