@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QWidget>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private slots:
     void waylandDisplayGone();
     void noDisplay_data();
     void noDisplay();
+    void noBusLeftBehind();
 
 private:
     X11Probe m_x;
@@ -656,6 +658,44 @@ void TestEndToEnd::noDisplay()
         QCOMPARE(said, QByteArray());
     }
     QVERIFY(!QFileInfo::exists(plumbo.iniPath()));
+}
+
+// A session without a bus (a bare X session, a locker's trimmed environment): D-Bus's library would
+// start a bus of its own for the X display, through its launcher, which outlives the saver.
+void TestEndToEnd::noBusLeftBehind()
+{
+    Plumbo plumbo;
+    // Every process started with this environment carries the mark, however it was started.
+    const QByteArray mark = "PLUMBO_TEST_MARK=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    QProcessEnvironment env;
+    env.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+    env.insert("HOME", plumbo.dir());
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert(QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1)));
+    plumbo.process().setProcessEnvironment(env);
+    QVERIFY(plumbo.start({"/s"}));
+    QCOMPARE(waitForWindows(m_x, plumbo.pid(), 1).size(), 1);
+    QTest::qWait(1000);
+    xdotool({"key", "a"});
+    QVERIFY(plumbo.endsCleanly(5000));
+    auto marked = [&mark] {
+        QStringList found;
+        for (const QString &pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+            QFile environ("/proc/" + pid + "/environ");
+            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark)) {
+                QFile command("/proc/" + pid + "/cmdline");
+                command.open(QIODevice::ReadOnly);
+                found << pid + " " + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+            }
+        }
+        return found;
+    };
+    // A bus started for it would be there by now, and stay.
+    QTest::qWait(500);
+    const QStringList left = marked();
+    for (const QString &process : left)
+        QProcess::execute("kill", {process.section(' ', 0, 0)});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join("; ")));
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -25,6 +25,7 @@ private slots:
     void outputsComeAndGo();
     void startedWhenIdle();
     void settingsSaveOnEscape();
+    void noTitleBarWhereNotFullScreen();
 
 private:
     bool startSway(Sway::Backend backend = Sway::Headless);
@@ -242,6 +243,70 @@ void TestWayland::settingsSaveOnEscape()
     QVERIFY(plumbo.endsCleanly(5000));
     QCOMPARE(plumbo.ini(),
         QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
+}
+
+// A compositor that keeps windows from full screen: cage, a kiosk's, maximises every window and
+// asks for no decorations, so the toolkit would draw a title bar of its own.
+void TestWayland::noTitleBarWhereNotFullScreen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid() && QDir(dir.path()).mkpath("run"));
+    QVERIFY(writeIniFile(dir.filePath("session.sh"),
+                         "#!/bin/sh\nenv > '" + dir.filePath("session.env").toUtf8() + "'\nexec sleep 100000\n"));
+    QVERIFY(QFile::setPermissions(dir.filePath("session.sh"), QFile::ReadOwner | QFile::ExeOwner
+                                                                   | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(Unprivileged::give(dir.path()));
+    QProcessEnvironment env;
+    env.insert("HOME", dir.path());
+    env.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("WLR_BACKENDS", "headless");
+    env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    QProcess cage;
+    cage.setProcessEnvironment(env);
+    cage.setProcessChannelMode(QProcess::MergedChannels);
+    Unprivileged::start(cage, PLUMBO_CAGE, {"--", dir.filePath("session.sh")});
+    QString display;
+    QVERIFY(within(30000, [&] {
+        const QRegularExpressionMatch m = QRegularExpression("WAYLAND_DISPLAY=(.*)")
+                                              .match(QString::fromLocal8Bit(readWholeFile(dir.filePath("session.env"))));
+        display = m.captured(1);
+        return !display.isEmpty();
+    }));
+    env.insert("WAYLAND_DISPLAY", display);
+
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    QVERIFY(start(plumbo, {"/s"}, env));
+    // The window fills the output: pipes in the middle of it, and no band of light at its top.
+    QImage picture;
+    auto shown = [&] {
+        QProcess grim;
+        grim.setProcessEnvironment(env);
+        Unprivileged::start(grim, PLUMBO_GRIM, {dir.filePath("output.png")});
+        grim.waitForFinished(10000);
+        picture = QImage(dir.filePath("output.png"));
+        return !picture.isNull() && litPixels(picture.copy(picture.width() / 4, picture.height() / 4,
+                                                           picture.width() / 2, picture.height() / 2)) > 2000;
+    };
+    QVERIFY2(within(30000, shown), "no pipes in the middle of the output");
+    int lightRows = 0;
+    for (int y = 0; y < 40; ++y) {
+        int light = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            light += qGray(picture.pixel(x, y)) > 150;
+        lightRows += light > picture.width() * 9 / 10;
+    }
+    if (lightRows)
+        picture.save(plumbo.dir() + "/../cage.png");
+    QCOMPARE(lightRows, 0);
+    QVERIFY(plumbo.running());
+    QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(), QByteArray());
+    cage.terminate();
+    QVERIFY(cage.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
