@@ -11,7 +11,7 @@ packages=(cmake make g++ ccache pkg-config qtbase5-dev qtbase5-dev-tools qttools
           libgl1-mesa-dri xvfb xauth xdotool x11-utils x11-apps imagemagick
           xsecurelock desktop-file-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
           qtwayland5 sway swayidle grim xwayland libwayland-dev libwayland-bin libxkbcommon-dev
-          kwin-wayland plasma-wayland-protocols python3-dbus dbus-x11 cage "$@")
+          kwin-wayland plasma-wayland-protocols dbus-x11 cage "$@")
 if [ "${PLUMBO_QT_MAJOR:-5}" = 6 ]; then
     packages+=(qt6-base-dev qt6-base-dev-tools '?libqt6opengl6-dev' qt6-wayland qt6-l10n-tools
                qt6-translations-l10n)

@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "unprivileged.h"
+#include "x11probe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// KDE Plasma's compositor, KWin, on its virtual back end with two outputs of 1280x1024 side by
-// side, run as an ordinary user in a D-Bus session of its own, with no X11 compatibility server.
-// The installed kwin_wayland carries a file capability that an ordinary user's process may not
-// gain, so a copy runs. KWin lets the test's client use its fake input and window list, and
-// the test take pictures through its screenshot interface, only when told not to check.
+// KDE Plasma's compositor, KWin, with two outputs of 1280x1024 side by side, run as an ordinary
+// user in a D-Bus session of its own, with no X11 compatibility server for its clients. Its outputs
+// are windows on an X server of the test's own (KWin's windowed back end), where the test reads
+// what they show: KWin 6's virtual back end draws without OpenGL, and then offers no pictures of
+// its own. The installed kwin_wayland carries a file capability that an ordinary user's process
+// may not gain, so a copy runs. KWin lets the test's client use its fake input and its window
+// list only when told not to check.
 class KWin
 {
 public:
@@ -31,7 +34,7 @@ public:
     ~KWin()
     {
         m_input.closeWriteChannel();
-        for (QProcess *p : {&m_input, &m_kwin}) {
+        for (QProcess *p : {&m_input, &m_kwin, &m_xvfb}) {
             if (p->state() == QProcess::NotRunning)
                 continue;
             p->terminate();
@@ -49,7 +52,6 @@ public:
         const bool ready = m_dir.isValid() && QDir().mkpath(run) && QDir().mkpath(home)
             && QFile::copy(PLUMBO_KWIN_WAYLAND, m_dir.filePath("kwin_wayland"))
             && QFile::copy(PLUMBO_WLINPUT, m_dir.filePath("wlinput"))
-            && QFile::copy(PLUMBO_SOURCE_DIR "/tests/wayland/kwinshot.py", m_dir.filePath("kwinshot.py"))
             && writeIniFile(m_dir.filePath("session.sh"), session)
             && QFile::setPermissions(m_dir.filePath("session.sh"),
                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)
@@ -59,16 +61,22 @@ public:
             && Unprivileged::give(m_dir.path());
         if (!ready)
             return false;
+        // The X server for the outputs, open to KWin's user.
+        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_xvfb.start(PLUMBO_XVFB, {"-displayfd", "1", "-screen", "0", "2560x1024x24", "-ac", "-nolisten", "tcp"});
+        if (!m_xvfb.waitForStarted(10000) || !m_xvfb.waitForReadyRead(20000))
+            return false;
+        m_x11 = ":" + QString::fromLatin1(m_xvfb.readLine().trimmed());
         QProcessEnvironment env;
         env.insert("HOME", home);
         env.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
         env.insert("XDG_RUNTIME_DIR", run);
+        env.insert("DISPLAY", m_x11);
         env.insert("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
-        env.insert("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1");
         m_kwin.setProcessEnvironment(env);
         m_kwin.setProcessChannelMode(QProcess::MergedChannels);
         Unprivileged::start(m_kwin, PLUMBO_DBUS_RUN_SESSION,
-                            {"--", m_dir.filePath("kwin_wayland"), "--virtual", "--output-count", "2",
+                            {"--", m_dir.filePath("kwin_wayland"), "--x11-display", m_x11, "--output-count", "2",
                              "--width", "1280", "--height", "1024", "--socket", "wl-plumbo",
                              "--exit-with-session", m_dir.filePath("session.sh")});
         QElapsedTimer timer;
@@ -81,14 +89,34 @@ public:
                     m_session.insert(QString::fromLocal8Bit(line.left(eq)), QString::fromLocal8Bit(line.mid(eq + 1)));
             }
         }
-        bool up = m_session.contains("WAYLAND_DISPLAY") && m_session.contains("DBUS_SESSION_BUS_ADDRESS");
+        // A client of the compositor's is no client of its X server.
+        m_session.remove("DISPLAY");
+        bool up = m_session.contains("WAYLAND_DISPLAY");
         if (up) {
             m_input.setProcessEnvironment(m_session);
             Unprivileged::start(m_input, m_dir.filePath("wlinput"));
             up = m_input.waitForStarted(10000) && reply() == "ready";
         }
-        // Both outputs are there once a picture of each can be taken.
-        up = up && !grab(0).isNull() && !grab(1).isNull();
+        // The outputs' windows, both at the X server's corner, laid side by side as the layout has
+        // them.
+        m_probe.reset(new X11Probe(qPrintable(m_x11)));
+        QVector<xcb_window_t> outputs;
+        while (up && outputs.size() < 2 && timer.elapsed() < 60000) {
+            outputs.clear();
+            for (xcb_window_t w : m_probe->children(m_probe->root()))
+                if (m_probe->title(w).startsWith("KDE Wayland Compositor"))
+                    outputs << w;
+            QTest::qWait(100);
+        }
+        up = up && outputs.size() == 2;
+        if (up) {
+            QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+            x.insert("DISPLAY", m_x11);
+            QProcess move;
+            move.setProcessEnvironment(x);
+            move.start(PLUMBO_XDOTOOL, {"windowmove", QString::number(outputs[1]), "1280", "0"});
+            up = move.waitForFinished(10000);
+        }
         if (!up && log)
             *log = QString::fromLocal8Bit(m_kwin.readAll().right(3000) + m_input.readAllStandardError());
         return up;
@@ -99,19 +127,8 @@ public:
     QString home() const { return m_dir.filePath("home"); }
     static QRect output(int number) { return QRect(1280 * number, 0, 1280, 1024); }
 
-    // KWin's picture of an output, as it shows it; null when there is none.
-    QImage grab(int output)
-    {
-        const QString file = m_dir.filePath(QString("home/output-%1.ppm").arg(output));
-        QProcess p;
-        p.setProcessEnvironment(m_session);
-        Unprivileged::start(p, PLUMBO_PYTHON, {m_dir.filePath("kwinshot.py"), QString("Virtual-%1").arg(output), file});
-        if (!p.waitForFinished(20000))
-            p.kill();
-        QImage image(file);
-        QFile::remove(file);
-        return image;
-    }
+    // What an output shows: its window on KWin's X server.
+    QImage grab(int output) { return m_probe->grab(m_probe->root(), KWin::output(output)); }
 
     QList<Window> windows()
     {
@@ -150,6 +167,9 @@ private:
     QByteArray reply() { return readLine(); }
 
     QTemporaryDir m_dir;
+    QProcess m_xvfb;
+    QString m_x11;
+    QScopedPointer<X11Probe> m_probe;
     QProcess m_kwin;
     QProcess m_input;
     QProcessEnvironment m_session;

@@ -26,6 +26,7 @@ private slots:
     void startedWhenIdle();
     void settingsSaveOnEscape();
     void noTitleBarWhereNotFullScreen();
+    void restsWhileOutputsAreOff();
 
 private:
     bool startSway(Sway::Backend backend = Sway::Headless);
@@ -305,8 +306,60 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     QCOMPARE(lightRows, 0);
     QVERIFY(plumbo.running());
     QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(), QByteArray());
+    // cage 0.2 outlives a request to end while its own program runs.
     cage.terminate();
-    QVERIFY(cage.waitForFinished(10000));
+    if (!cage.waitForFinished(5000)) {
+        cage.kill();
+        cage.waitForFinished(5000);
+    }
+}
+
+// With every output off (swayidle's "output * dpms off"), nothing is drawn: the surfaces are not
+// committed, as the Wayland client library's own record of the requests shows. With them on
+// again, frames come at once; and a key ends the saver as ever.
+void TestWayland::restsWhileOutputsAreOff()
+{
+    QVERIFY(startSway());
+    Plumbo plumbo;
+    QVERIFY(prepare(plumbo));
+    QProcessEnvironment env = m_sway->session();
+    env.insert("WAYLAND_DEBUG", "client");
+    QVERIFY(start(plumbo, {"/s"}, env));
+    QString seen;
+    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    QByteArray said;
+    if (qEnvironmentVariableIsSet("DEBUG_OFF")) { const QByteArray first = plumbo.process().readAllStandardError(); for (const QByteArray &l : first.split('\n')) if (l.contains("power") || l.contains("zwlr") || l.contains("dpms") || l.contains("wl_output")) qInfo("%s", l.constData()); }
+    auto commits = [&](int milliseconds) {
+        plumbo.process().readAllStandardError();
+        QTest::qWait(milliseconds);
+        const QByteArray recent = plumbo.process().readAllStandardError();
+        said += recent;
+        return int(recent.count(".commit()"));
+    };
+    const int on = commits(2000);
+    QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "off"}));
+    commits(500);  // the frame in flight
+    const int off = commits(3000);
+    if (qEnvironmentVariableIsSet("DEBUG_OFF")) { const QByteArray r = said; for (const QByteArray &l : r.split('\n')) if (l.contains("commit") || l.contains("power") || l.contains("registry") || l.contains("zwlr")) qInfo("%s", l.constData()); }
+    QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "on"}));
+    QElapsedTimer woken;
+    woken.start();
+    int again = 0;
+    while (again == 0 && woken.elapsed() < 5000)
+        again = commits(50);
+    qInfo("commits: %d in 2 s on, %d in 3 s off, the first %lld ms after on", on, off, woken.elapsed());
+    QVERIFY(on > 10);
+    QCOMPARE(off, 0);
+    QVERIFY(again > 0);
+    QVERIFY(m_sway->key(keyA));
+    QVERIFY(plumbo.process().waitForFinished(5000));
+    QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(plumbo.process().exitCode(), 0);
+    // Nothing of its own besides the client library's record.
+    said += plumbo.process().readAllStandardError();
+    for (const QByteArray &line : said.split('\n'))
+        QVERIFY2(line.isEmpty() || line.startsWith('['), line.constData());
+    QCOMPARE(plumbo.process().readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

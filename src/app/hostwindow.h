@@ -4,8 +4,10 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 
 // The operations Plumbo needs on windows of other programs, by their native handles: the
@@ -31,6 +33,11 @@ public:
     // them. Windows says "the display changed" for a monitor plugged in beside the primary one too,
     // which the toolkit takes in only when the primary monitor's mode changed.
     static void followDisplayChanges();
+    // Calls back with whether any display is on, whenever the system says that has changed:
+    // Windows' display state, a Wayland compositor's power state of its outputs (wlroots' output
+    // power management, KWin's DPMS). Nothing where the system does not say (X11, whose lockers
+    // stop their savers themselves while the screen is blanked). Ends with the context.
+    static void watchDisplayPower(QObject *context, const std::function<void(bool)> &changed);
 
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.

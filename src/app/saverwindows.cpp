@@ -29,6 +29,13 @@ void SaverWindows::showOnAllScreens()
     // would print; and on Windows the toolkit would not hear of every change of the monitors.
     HostWindow::quietPlatformWarnings();
     HostWindow::followDisplayChanges();
+    // Nobody sees frames drawn while the displays are off.
+    HostWindow::watchDisplayPower(this, [this](bool on) {
+        m_displaysOn = on;
+        for (const auto &entry : std::as_const(m_windows))
+            if (PipeView *view = dynamic_cast<PipeView *>(entry.second.data()))
+                view->setDisplaysOn(on);
+    });
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (QScreen *screen : screens)
         addScreen(screen);
@@ -107,6 +114,7 @@ void SaverWindows::addScreen(QScreen *screen)
         w = basic;
     }
     m_windows.append(qMakePair(screen, QSharedPointer<QObject>(w)));
+    dynamic_cast<PipeView *>(w)->setDisplaysOn(m_displaysOn);
     connect(screen, &QScreen::geometryChanged, w, [w, screen] { place(w, screen); });
     place(w, screen);
     // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only

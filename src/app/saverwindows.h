@@ -35,4 +35,5 @@ private:
 
     // QtMain, a widget, or QtMainBasic, a window, where the driver cannot run the full view.
     QList<QPair<QScreen *, QSharedPointer<QObject>>> m_windows;
+    bool m_displaysOn = true;
 };

@@ -5,7 +5,10 @@
 #include "view/settingslocation.h"
 
 #include <QCoreApplication>
+#include <QObject>
 #include <QOpenGLFunctions>
+
+#include <utility>
 
 PipeView::PipeView(QObject *gridOwner, MeshStorage storage)
     : m_gridOwner(gridOwner)
@@ -66,6 +69,40 @@ bool PipeView::saveSettings(QString *reason, QString *path)
     if (reason)
         *reason = failure;
     return failure.isEmpty();
+}
+
+void PipeView::addFrameTimer()
+{
+    ++m_frameTimers;
+    if (!resting())
+        m_runningTimers << m_gridOwner->startTimer(50);
+}
+
+void PipeView::setExposed(bool exposed)
+{
+    m_exposed = exposed;
+    restOrWake();
+}
+
+void PipeView::setDisplaysOn(bool on)
+{
+    m_displaysOn = on;
+    restOrWake();
+}
+
+void PipeView::restOrWake()
+{
+    if (resting()) {
+        for (int timer : std::as_const(m_runningTimers))
+            m_gridOwner->killTimer(timer);
+        m_runningTimers.clear();
+        return;
+    }
+    if (m_runningTimers.size() == m_frameTimers)
+        return;
+    while (m_runningTimers.size() < m_frameTimers)
+        m_runningTimers << m_gridOwner->startTimer(50);
+    requestFrame();
 }
 
 QSize PipeView::minimumSizeAt(int dpiX, int dpiY)

@@ -3,6 +3,7 @@
 #include "geometry/meshdata.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +48,12 @@ public:
     double rotationAngle(double milliseconds) const { return m_rotationRate * milliseconds; }
     double frameTime() const { return m_frameTime; }
 
+    // An unseen view rests: it draws nothing, runs no timer and the animation stands still; seen
+    // again it draws at once, its model turned as far as the rotation clock says. A view is
+    // unseen while its window is not exposed or while the displays are off.
+    void setDisplaysOn(bool on);
+    bool resting() const { return !m_exposed || !m_displaysOn; }
+
     // 1.5 by 1 inch at the logical resolution, and twice that as the size a view would like.
     static QSize minimumSizeAt(int dpiX, int dpiY);
     static QSize sizeAt(int dpiX, int dpiY);
@@ -65,11 +72,19 @@ protected:
     // the surface, while it can still lend its context.
     void releaseScene();
 
+    // From each show event of the surface: one more 50 ms frame timer, running unless the view rests.
+    void addFrameTimer();
+    // From the surface, whenever the toolkit says whether its window can be seen.
+    void setExposed(bool exposed);
+    // A frame as soon as the event loop can draw one.
+    virtual void requestFrame() = 0;
+
     // Runs the work with the surface's context current, and leaves the context as it found it;
     // nothing where the surface has no context yet (the first initialisation builds the lattice).
     virtual void withContext(const std::function<void()> &work) = 0;
 
 private:
+    void restOrWake();
     void loadSettings();
     void rebuildGrid();
     void rebuildGridOutsidePaint();
@@ -86,4 +101,8 @@ private:
     double m_frameTime; // milliseconds since construction, at the start of the current paint
     QElapsedTimer m_clock;
     std::unique_ptr<QvGrid> m_grid;
+    int m_frameTimers = 0;  // one per show event
+    QList<int> m_runningTimers;
+    bool m_exposed = true;
+    bool m_displaysOn = true;
 };

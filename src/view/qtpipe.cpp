@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWindow>
 
 QtPipe::QtPipe(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -49,7 +50,17 @@ void QtPipe::paintGL()
 void QtPipe::showEvent(QShowEvent *event)
 {
     QOpenGLWidget::showEvent(event);
-    startTimer(50);
+    addFrameTimer();
+    // The toolkit says whether the window can be seen to the window, not to its widgets.
+    if (QWindow *shown = window()->windowHandle())
+        shown->installEventFilter(this);
+}
+
+bool QtPipe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose)
+        setExposed(static_cast<QWindow *>(watched)->isExposed());
+    return QOpenGLWidget::eventFilter(watched, event);
 }
 
 void QtPipe::timerEvent(QTimerEvent *event)

@@ -21,6 +21,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void initializeGL() override;
@@ -29,4 +30,5 @@ protected:
 
 private:
     void withContext(const std::function<void()> &work) override;
+    void requestFrame() override { update(); }
 };

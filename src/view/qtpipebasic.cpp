@@ -127,6 +127,7 @@ void QtPipeBasic::paintBlack()
 
 void QtPipeBasic::exposeEvent(QExposeEvent *)
 {
+    setExposed(isExposed());
     if (!isExposed())
         return;
     if (draws())
@@ -161,12 +162,17 @@ bool QtPipeBasic::event(QEvent *event)
 void QtPipeBasic::showEvent(QShowEvent *event)
 {
     QWindow::showEvent(event);
-    startTimer(50);
+    addFrameTimer();
 }
 
 void QtPipeBasic::timerEvent(QTimerEvent *event)
 {
     QWindow::timerEvent(event);
+    requestFrame();
+}
+
+void QtPipeBasic::requestFrame()
+{
     if (draws())
         requestUpdate();
 }

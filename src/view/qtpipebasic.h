@@ -42,6 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void withContext(const std::function<void()> &work) override;
+    void requestFrame() override;
 
 private:
     // The context current, the scene initialised and sized: false while there is none to be had.

@@ -5,11 +5,13 @@
  *   key <evdev code>           press and release a key (30 is A, 42 left Shift, 1 Escape)
  *   move <x> <y> <w> <h>       put the pointer at x, y of a layout w by h pixels
  *   click <evdev button>       press and release a button (272 left, 273 right, 274 middle)
+ *   power <on|off>             on KWin: turns every output on or off, as its power management does
  *   windows                    on KWin: a line for each window, "window <pid> <x> <y> <width>
  *                              <height> <fullscreen 0 or 1>", from its window management
  * It ends at the end of its input. */
 #define _GNU_SOURCE
 #include "fake-input-client-protocol.h"
+#include "kwin-dpms-client-protocol.h"
 #include "plasma-window-management-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -28,6 +30,9 @@ static struct zwp_virtual_keyboard_manager_v1 *keyboards;
 static struct zwlr_virtual_pointer_manager_v1 *pointers;
 static struct org_kde_kwin_fake_input *fake;
 static struct org_kde_plasma_window_management *management;
+static struct org_kde_kwin_dpms_manager *dpms;
+static struct wl_output *outputs[16];
+static int output_count;
 
 /* The windows KWin says there are, as it last said. */
 struct window
@@ -133,6 +138,10 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         pointers = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
         fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4);
+    else if (strcmp(interface, org_kde_kwin_dpms_manager_interface.name) == 0)
+        dpms = wl_registry_bind(registry, name, &org_kde_kwin_dpms_manager_interface, 1);
+    else if (strcmp(interface, wl_output_interface.name) == 0 && output_count < 16)
+        outputs[output_count++] = wl_registry_bind(registry, name, &wl_output_interface, 1);
     else if (strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 && version >= 13)
         management = wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
                                       version < 16 ? version : 16);
@@ -201,6 +210,14 @@ static int run_fake(struct wl_display *display)
         } else if (sscanf(line, "click %u", &a) == 1) {
             org_kde_kwin_fake_input_button(fake, a, WL_POINTER_BUTTON_STATE_PRESSED);
             org_kde_kwin_fake_input_button(fake, a, WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (strncmp(line, "power ", 6) == 0 && dpms) {
+            const uint32_t mode = strncmp(line + 6, "on", 2) == 0 ? ORG_KDE_KWIN_DPMS_MODE_ON
+                                                                    : ORG_KDE_KWIN_DPMS_MODE_OFF;
+            for (int i = 0; i < output_count; ++i) {
+                struct org_kde_kwin_dpms *d = org_kde_kwin_dpms_manager_get(dpms, outputs[i]);
+                org_kde_kwin_dpms_set(d, mode);
+                org_kde_kwin_dpms_release(d);
+            }
         } else if (strncmp(line, "windows", 7) == 0 && management) {
             /* Twice: windows announced in the first answer send their properties in the second. */
             if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
