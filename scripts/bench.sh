@@ -44,6 +44,12 @@ echo "basic way, OpenGL 1.1" | tee -a "$out"
 MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997 \
     xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" basic "$reps" | tee "$work/basic.txt" | tee -a "$out"
 
+echo "== resting while the displays are off (CPU ticks of the saver in 10 s, displays on then off)" | tee -a "$out"
+bash bench/rest.sh wayland "$bin/Plumbo.scr" | tee -a "$out"
+# The Windows build and its test host, as the Wine tests build them.
+win="$(dirname "$(bash scripts/build-windows.sh 2>/dev/null)")"
+bash bench/rest.sh windows "$win/Plumbo.scr" "$win/host.exe" | tee -a "$out"
+
 echo "== settings change (a new lattice in the dialog; budget: one frame, 50 ms)" | tee -a "$out"
 xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" settings 50 | tee -a "$out"
 
@@ -126,6 +132,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
         target "full lattice, $section, basic way on OpenGL 1.1 / full way" \
             "$(ratio "$basic" "$(awk -v s="$section" '$1 == s { print $2 }' "$work/full.txt")")" 1.5
     done <"$work/basic.txt"
+    while read -r where on off; do
+        [ "$on" = unavailable: ] || target "resting, $where: CPU with the displays off / on (%)" \
+            "$(awk -v a="$off" -v b="$on" 'BEGIN { printf "%.2f", 100 * a / b }')" 2
+    done < <(grep -E '^(wayland|windows) ' "$out")
     target "own code's share of a frame's instructions (%)" \
         "$(grep -oE 'own code [0-9.]+' "$out" | grep -oE '[0-9.]+$')" 2
     target "start to first frame (plumbo / bare widget)" "$(ratio "$(median "start plumbo")" "$(median "start floor")")" 1.2

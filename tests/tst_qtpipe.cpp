@@ -56,6 +56,7 @@ private slots:
     void rebuildReleasesOldBuffers();
     void rebuildBeforeFirstPaint();
     void destructionFreesLatticeBuffers();
+    void restsWhileUnseen();
     void drawingPath_data();
     void drawingPath();
     void basicViewKeepsMeshesInMemory();
@@ -290,6 +291,46 @@ void TestQtPipe::destructionFreesLatticeBuffers()
     for (GLuint name : names)
         QVERIFY2(!isBuffer(name), "the lattice's buffers outlived the view");
     probe.doneCurrent();
+}
+
+// Unseen, a view draws nothing and runs no timer, so its lattice stands still; seen again, it
+// draws at once, with its one timer again.
+void TestQtPipe::restsWhileUnseen()
+{
+    struct TimerCounter : QObject
+    {
+        QSet<int> timers;
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer) {
+                timers.insert(static_cast<QTimerEvent *>(event)->timerId());
+                ++events;
+            }
+            return false;
+        }
+    } counter;
+    BlendProbe view;
+    view.installEventFilter(&counter);
+    showAndWait(view, QSize(200, 150));
+    QTRY_VERIFY(view.paints >= 3);
+    view.setDisplaysOn(false);
+    QVERIFY(view.resting());
+    QTest::qWait(100);
+    const int paints = view.paints, events = counter.events;
+    QTest::qWait(500);
+    QCOMPARE(view.paints, paints);
+    QCOMPARE(counter.events, events);
+
+    QElapsedTimer woken;
+    woken.start();
+    view.setDisplaysOn(true);
+    QTRY_VERIFY_WITH_TIMEOUT(view.paints > paints, 1000);
+    qInfo("drawn again %lld ms after the displays came on", woken.elapsed());
+    counter.timers.clear();
+    counter.events = 0;
+    QTRY_VERIFY(counter.events >= 5);
+    QCOMPARE(counter.timers.size(), 1);
 }
 
 void TestQtPipe::drawingPath_data()

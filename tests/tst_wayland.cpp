@@ -316,7 +316,9 @@ void TestWayland::noTitleBarWhereNotFullScreen()
 
 // With every output off (swayidle's "output * dpms off"), nothing is drawn: the surfaces are not
 // committed, as the Wayland client library's own record of the requests shows. With them on
-// again, frames come at once; and a key ends the saver as ever.
+// again, frames come at once; and a key ends the saver as ever. Where sway cannot turn its outputs
+// off (1.7 fails to commit them on these back ends, and says they are on), they are seen, and
+// Plumbo draws on.
 void TestWayland::restsWhileOutputsAreOff()
 {
     QVERIFY(startSway());
@@ -328,9 +330,8 @@ void TestWayland::restsWhileOutputsAreOff()
     QString seen;
     QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
     QByteArray said;
-    if (qEnvironmentVariableIsSet("DEBUG_OFF")) { const QByteArray first = plumbo.process().readAllStandardError(); for (const QByteArray &l : first.split('\n')) if (l.contains("power") || l.contains("zwlr") || l.contains("dpms") || l.contains("wl_output")) qInfo("%s", l.constData()); }
     auto commits = [&](int milliseconds) {
-        plumbo.process().readAllStandardError();
+        said += plumbo.process().readAllStandardError();
         QTest::qWait(milliseconds);
         const QByteArray recent = plumbo.process().readAllStandardError();
         said += recent;
@@ -338,18 +339,24 @@ void TestWayland::restsWhileOutputsAreOff()
     };
     const int on = commits(2000);
     QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "off"}));
-    commits(500);  // the frame in flight
+    commits(500); // the frame in flight
+    bool powered = false;
+    for (const QJsonValue &o : QJsonDocument::fromJson(m_sway->swaymsg({"-t", "get_outputs"})).array())
+        powered |= o.toObject().contains("power") ? o["power"].toBool() : o["dpms"].toBool();
     const int off = commits(3000);
-    if (qEnvironmentVariableIsSet("DEBUG_OFF")) { const QByteArray r = said; for (const QByteArray &l : r.split('\n')) if (l.contains("commit") || l.contains("power") || l.contains("registry") || l.contains("zwlr")) qInfo("%s", l.constData()); }
     QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "on"}));
     QElapsedTimer woken;
     woken.start();
     int again = 0;
     while (again == 0 && woken.elapsed() < 5000)
         again = commits(50);
-    qInfo("commits: %d in 2 s on, %d in 3 s off, the first %lld ms after on", on, off, woken.elapsed());
+    qInfo("outputs %s after dpms off; commits: %d in 2 s on, %d in 3 s off, the first %lld ms after on",
+          powered ? "still on" : "off", on, off, woken.elapsed());
     QVERIFY(on > 10);
-    QCOMPARE(off, 0);
+    if (powered)
+        QVERIFY(off > 0);
+    else
+        QCOMPARE(off, 0);
     QVERIFY(again > 0);
     QVERIFY(m_sway->key(keyA));
     QVERIFY(plumbo.process().waitForFinished(5000));

@@ -133,6 +133,70 @@ private:
 
 } // namespace
 
+namespace {
+
+// Windows' word on the displays: a window of our own, never shown, registered for the console's
+// display state, which Windows sends once at registration and then at every change.
+class DisplayPower : public QObject
+{
+public:
+    DisplayPower(QObject *context, const std::function<void(bool)> &changed)
+        : QObject(context)
+        , m_changed(changed)
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = className;
+        RegisterClassW(&wc);
+        m_window = CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+            wc.hInstance, nullptr);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, LONG_PTR(this));
+        m_registration = RegisterPowerSettingNotification(
+            m_window, &consoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+    }
+
+    ~DisplayPower() override
+    {
+        if (m_registration)
+            UnregisterPowerSettingNotification(m_registration);
+        DestroyWindow(m_window);
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+    {
+        auto *self = reinterpret_cast<DisplayPower *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && message == WM_POWERBROADCAST && w == PBT_POWERSETTINGCHANGE && l) {
+            const auto *setting = reinterpret_cast<const POWERBROADCAST_SETTING *>(l);
+            if (IsEqualGUID(setting->PowerSetting, consoleDisplayState)
+                && setting->DataLength >= sizeof(DWORD)) {
+                // 0 off, 1 on, 2 dimmed: a dimmed display is still seen.
+                const DWORD state = *reinterpret_cast<const DWORD *>(setting->Data);
+                self->m_changed(state != 0);
+            }
+            return TRUE;
+        }
+        return DefWindowProcW(window, message, w, l);
+    }
+
+    // GUID_CONSOLE_DISPLAY_STATE
+    static constexpr GUID consoleDisplayState
+        = { 0x6fe69556, 0x704a, 0x47a0, { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } };
+    static constexpr const wchar_t *className = L"PlumboDisplayPower";
+
+    std::function<void(bool)> m_changed;
+    HWND m_window = nullptr;
+    HPOWERNOTIFY m_registration = nullptr;
+};
+
+} // namespace
+
+void HostWindow::watchDisplayPower(QObject *context, const std::function<void(bool)> &changed)
+{
+    new DisplayPower(context, changed);
+}
+
 void HostWindow::quietPlatformWarnings()
 {
 }

@@ -21,6 +21,9 @@
  * host.exe <Plumbo.scr> workarea [N]  the same with WM_SETTINGCHANGE for the work area
  * host.exe <Plumbo.scr> language <hex>    the settings open with that title, in the user's
  *                               language (the title's UTF-8 bytes in hex)
+ * host.exe <Plumbo.scr> display <on|off>  says to a running Plumbo what Windows says when the
+ *                               displays go off or come on: the console display state, as a
+ *                               power setting change it registered for
  * Exit code 0 when everything held; the failures are printed. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -376,6 +379,45 @@ int main(int argc, char **argv)
         printf("settings titled %s (UTF-8)\n", utf8);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         return ends(&pi, 10000, "settings");
+    }
+
+    if (strcmp(argv[2], "display") == 0 && argc > 3) {
+        /* Windows hands the setting to the window in its own process: here it is written there. */
+        HWND target = NULL;
+        for (int i = 0; i < 100 && !target; ++i) {
+            target = FindWindowW(L"PlumboDisplayPower", NULL);
+            if (!target)
+                pump(100);
+        }
+        if (!target) {
+            printf("FAIL: Plumbo has no window for the display state\n");
+            return 1;
+        }
+        DWORD process = 0;
+        GetWindowThreadProcessId(target, &process);
+        HANDLE handle = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+        if (!handle)
+            return 3;
+        struct
+        {
+            GUID setting;
+            DWORD length;
+            DWORD state;
+        } change = { { 0x6fe69556, 0x704a, 0x47a0, { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } },
+            sizeof(DWORD), strcmp(argv[3], "on") == 0 ? 1u : 0u };
+        void *there = VirtualAllocEx(handle, NULL, sizeof change, MEM_COMMIT, PAGE_READWRITE);
+        SIZE_T written = 0;
+        if (!there || !WriteProcessMemory(handle, there, &change, sizeof change, &written)) {
+            CloseHandle(handle);
+            return 3;
+        }
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(target, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)there,
+            SMTO_ABORTIFHUNG, 5000, &ignored);
+        VirtualFreeEx(handle, there, 0, MEM_RELEASE);
+        CloseHandle(handle);
+        printf("displays %s\n", argv[3]);
+        return 0;
     }
 
     if (strcmp(argv[2], "covered") == 0) {

@@ -66,6 +66,42 @@ status=$?
 echo "saver exit code: $status"
 result "saver ends on a key with exit code 0" $status
 
+# The displays off, as Windows tells its programs: the saver draws nothing until they are on again,
+# and a key ends it even then.
+status=0
+wine Plumbo.scr /s >rest.log 2>&1 &
+pid=$!
+wine host.exe Plumbo.scr covered >/dev/null || status=1
+sleep 3
+shots() {  # two pictures a second apart: how many pixels changed
+    xwd -root -silent | convert xwd:- rest-a.png
+    sleep 1
+    xwd -root -silent | convert xwd:- rest-b.png
+    compare -metric AE rest-a.png rest-b.png null: 2>&1 | cut -d' ' -f1
+}
+ticks() {  # CPU ticks of the running Plumbo.scr so far
+    awk '{ print $14 + $15 }' "/proc/$(pgrep -f 'Plumbo.scr /s' | head -n 1)/stat" 2>/dev/null || echo 0
+}
+before=$(shots)
+t0=$(ticks); sleep 3; t1=$(ticks)
+wine host.exe Plumbo.scr display off || status=1
+sleep 1
+resting=$(shots)
+t2=$(ticks); sleep 3; t3=$(ticks)
+wine host.exe Plumbo.scr display on || status=1
+woken=$(shots)
+echo "displays on: $before pixels changed in a second, $((t1 - t0)) CPU ticks in 3 s; off: $resting changed," \
+    "$((t3 - t2)) ticks in 3 s; on again: $woken changed"
+[ "$before" -gt 100 ] && [ "$resting" -eq 0 ] && [ "$woken" -gt 100 ] || status=1
+wine host.exe Plumbo.scr display off || status=1
+sleep 1
+xdotool mousemove 640 360
+sleep 0.3
+xdotool key a
+wait_exit $pid 10 || status=1
+[ ! -s rest.log ] || { head -c 600 rest.log; status=1; }
+result "the displays off: nothing drawn until they are on, a key ends it then too" $status
+
 # Runs a command (wine and a program) as a user who may not write the folder "readonly". Permission
 # bits do not stop root, so root runs it as nobody, with a home and a Wine prefix of nobody's own.
 as_user() {
