@@ -11,4 +11,8 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=ON >&2
 # Beside the executable: the Wine tests' host.exe, tst_hostwindow.exe and tst_windows.exe.
 cmake --build "$build" -j"$(nproc)" >&2
-echo "$PWD/$build/Plumbo.scr"
+# The folder as given, when it is absolute; else below the checkout.
+case "$build" in
+    /*) echo "$build/Plumbo.scr" ;;
+    *) echo "$PWD/$build/Plumbo.scr" ;;
+esac

@@ -3,19 +3,29 @@
 #   bash scripts/package.sh             plumbo_<version>_amd64.deb, in build-deb/
 #   bash scripts/package.sh --qt6       the same built with Qt 6, in build-deb-qt6/
 #                                       (also PLUMBO_QT_MAJOR=6)
-#   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip, beside the Windows build
-#                                       (build-win/, or $PLUMBO_WINDOWS_BUILD_DIR)
+#   bash scripts/package.sh --windows   Plumbo-<version>-win64.zip and the setup program
+#                                       Plumbo-<version>-setup.exe, beside the Windows build
+#                                       (build-win/, or $PLUMBO_WINDOWS_BUILD_DIR): both paths
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${1:-}" != --qt6 ] || { export PLUMBO_QT_MAJOR=6; shift; }
 qt="${PLUMBO_QT_MAJOR:-5}"
 case "${1:-}" in
     --windows)
+        # The setup program is made with NSIS, its 64-bit stubs.
+        bash scripts/deps.sh nsis >&2
         exe=$(bash scripts/build-windows.sh)
         build="$(dirname "$exe")"
-        rm -f "$build"/Plumbo-*-win64.zip
+        rm -f "$build"/Plumbo-*-win64.zip "$build"/Plumbo-*-setup.exe
         (cd "$build" && cpack -G ZIP >&2)
-        ls "$build"/Plumbo-*-win64.zip
+        zip=$(ls "$build"/Plumbo-*-win64.zip)
+        version=${zip##*/Plumbo-}
+        version=${version%-win64.zip}
+        makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DBUILD="$build" \
+            -DSOURCE="$PWD/dist/windows" -DOUTFILE="$build/Plumbo-$version-setup.exe" \
+            dist/windows/plumbo.nsi >&2
+        echo "$zip"
+        echo "$build/Plumbo-$version-setup.exe"
         ;;
     "")
         # dpkg-shlibdeps (dpkg-dev) works out the dependencies; CPack finds the binaries with file.

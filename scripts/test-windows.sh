@@ -12,7 +12,9 @@ if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
     exit 0
 fi
 # Xorg's dummy driver and xrandr: monitors that come and go under Wine.
-bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps unzip \
+bash scripts/deps.sh wine wine64 python3-pefile imagemagick xdotool x11-apps unzip nsis \
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-zip=$(bash scripts/package.sh --windows)
-bash tests/windows/run-wine-tests.sh "$(dirname "$zip")" "$zip"
+made=$(bash scripts/package.sh --windows)
+zip=$(grep '\.zip$' <<<"$made")
+setup=$(grep 'setup\.exe$' <<<"$made")
+bash tests/windows/run-wine-tests.sh "$(dirname "$zip")" "$zip" "$setup"

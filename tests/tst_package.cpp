@@ -164,6 +164,13 @@ void TestPackage::mateListsAndPreviews()
     QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
+    // The picture of it that the Linux guide shows, when asked for (scripts/screenshots.sh).
+    const QString pictures = qEnvironmentVariable("PLUMBO_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        QTest::qWait(3000);
+        QVERIFY(x.grab(x.root(), x.rootGeometry(xcb_window_t(window.toUInt())))
+                    .save(pictures + "/mate-preferences.png"));
+    }
 
     // Closing the preferences ends the preview.
     xdotool({ "windowfocus", "--sync", window });

@@ -2,6 +2,7 @@
 # Runs the Windows Plumbo.scr under Wine on a virtual display, and on Xorg's dummy driver for
 # monitors that come and go.
 # Usage: run-wine-tests.sh <Windows build folder: Plumbo.scr, host.exe, tst_*.exe> <Plumbo-*-win64.zip>
+#                          <Plumbo-*-setup.exe>
 # (starts its own Xvfb when none is given)
 set -uo pipefail
 if [ -z "${PLUMBO_WINE_DISPLAY:-}" ]; then
@@ -21,6 +22,7 @@ for program in Plumbo.scr host.exe tst_hostwindow.exe tst_windows.exe; do
     cp "$1/$program" "$work/$program"
 done
 cp "$2" "$work/archive.zip"
+cp "$3" "$work/setup.exe"
 xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -408,6 +410,96 @@ mkdir unpacked && unzip -q archive.zip -d unpacked
 [ "$listed" = "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] \
     && cmp -s unpacked/*/Plumbo.scr Plumbo.scr && /usr/bin/python3 "$here/check_pe.py" unpacked/*/Plumbo.scr >/dev/null
 result "the archive holds the executable and its texts" $?
+
+# The setup program, in a Wine prefix of its own: silent install, the saver installed, a second
+# install over a running saver, silent removal; then once by keys, and in German.
+export WINEPREFIX="$work/setup-prefix"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+system="$WINEPREFIX/drive_c/windows/system32"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plumbo'
+reg_value() {  # key, value: its data, or nothing
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+entries() {  # Apps & features entries named Plumbo
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
+        | grep -cE '^ +DisplayName +REG_SZ +Plumbo$'
+}
+installed() {  # everything a silent install puts in place
+    local ok=0
+    cmp -s "$system/Plumbo.scr" Plumbo.scr || { echo "system32 holds no Plumbo.scr of this build"; ok=1; }
+    /usr/bin/python3 "$here/check_pe.py" "$system/Plumbo.scr" >/dev/null || { echo "not the 64-bit Plumbo.scr"; ok=1; }
+    [ ! -e "$WINEPREFIX/drive_c/windows/syswow64/Plumbo.scr" ] || { echo "a Plumbo.scr in syswow64"; ok=1; }
+    [ "$(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE | tr 'A-Z' 'a-z')" = 'c:\windows\system32\plumbo.scr' ] \
+        || { echo "SCRNSAVE.EXE: $(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)"; ok=1; }
+    [ "$(reg_value 'HKCU\Control Panel\Desktop' ScreenSaveActive)" = 1 ] || { echo "screen saver not active"; ok=1; }
+    [ "$(reg_value "$uninstall_key" DisplayName)" = Plumbo ] \
+        && [ -n "$(reg_value "$uninstall_key" DisplayVersion)" ] \
+        && [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\windows\system32\Plumbo.scr,0' ] \
+        && [ "$(reg_value "$uninstall_key" QuietUninstallString)" = '"C:\Program Files\Plumbo\uninstall.exe" /S' ] \
+        && [ -n "$(reg_value "$uninstall_key" UninstallString)" ] \
+        && [ "$(($(reg_value "$uninstall_key" EstimatedSize)))" -gt 10000 ] \
+        || { echo "Apps & features:"; wine reg query "$uninstall_key" 2>&1 | tr -d '\r'; ok=1; }
+    [ -f "$WINEPREFIX/drive_c/Program Files/Plumbo/uninstall.exe" ] || { echo "no uninstaller"; ok=1; }
+    return $ok
+}
+wine setup.exe /S
+status=$?
+wineserver -w
+installed || status=1
+result "setup /S: Plumbo.scr in the 64-bit system folder, the current screen saver, in Apps & features" $status
+
+status=0
+wine 'C:\windows\system32\Plumbo.scr' /s >installed.log 2>&1 &
+pid=$!
+sleep 8
+xwd -root -silent | convert xwd:- installed.png
+echo "the installed saver: $(lit installed.png) lit pixels"
+[ "$(lit installed.png)" -gt 5000 ] || status=1
+# Installed again over the running saver: it is ended, the file replaced in place.
+wine setup.exe /S || status=1
+wineserver -w
+wait_exit $pid 10 >/dev/null
+kill -0 $pid 2>/dev/null && { echo "the saver still runs"; kill $pid; status=1; }
+installed || status=1
+echo "Apps & features entries named Plumbo: $(entries)"
+[ "$(entries)" -eq 1 ] || status=1
+result "the installed saver draws; setup again over it replaces it and keeps one entry" $status
+
+status=0
+settings_dir=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name AppData)/Local/Plumbo
+mkdir -p "$settings_dir"
+printf '[General]\r\nPipe=7\r\n' >"$settings_dir/Plumbo.ini"
+wine 'C:\Program Files\Plumbo\uninstall.exe' /S || status=1
+# The uninstaller runs a copy of itself, which ends on its own.
+for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/Program Files/Plumbo" ] || break; sleep 0.2; done
+wineserver -w
+for gone in "$system/Plumbo.scr" "$WINEPREFIX/drive_c/Program Files/Plumbo"; do
+    [ ! -e "$gone" ] || { echo "left: $gone"; status=1; }
+done
+[ -z "$(reg_value "$uninstall_key" DisplayName)" ] || { echo "the Apps & features entry is left"; status=1; }
+[ -z "$(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" ] || { echo "SCRNSAVE.EXE is left"; status=1; }
+[ -f "$settings_dir/Plumbo.ini" ] || { echo "the user's settings went too"; status=1; }
+result "uninstall /S: nothing left but the user's settings" $status
+
+# By keys, as a person installs: Enter on the choice of what to install, Enter to finish.
+status=0
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine setup.exe >interactive.log 2>&1 &
+pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Plumbo Installation$' | head -n 1)
+echo "the setup's window, in German: $window"
+[ -n "$window" ] || status=1
+sleep 1
+xdotool key Return
+for _ in $(seq 100); do [ -e "$system/Plumbo.scr" ] && break; sleep 0.2; done
+sleep 2
+xdotool key Return
+wait_exit $pid 30 || status=1
+wineserver -k >/dev/null 2>&1
+wineserver -w
+installed || status=1
+result "setup by keys, in German: Plumbo installed" $status
+export WINEPREFIX="$work/prefix"
 
 [ -n "${PLUMBO_WINE_ARTIFACTS:-}" ] && cp first.png second.png dialog.png "$PLUMBO_WINE_ARTIFACTS"/ 2>/dev/null
 echo "windows: $passed passed, $failed failed"
