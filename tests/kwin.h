@@ -33,7 +33,10 @@ public:
 
     ~KWin()
     {
+        QFile::remove(m_dir.filePath("alive"));
         m_input.closeWriteChannel();
+        // The session ends, KWin with it, and D-Bus's session with KWin.
+        m_kwin.waitForFinished(15000);
         for (QProcess *p : {&m_input, &m_kwin, &m_xvfb}) {
             if (p->state() == QProcess::NotRunning)
                 continue;
@@ -47,12 +50,13 @@ public:
     bool start(QString *log)
     {
         const QString run = m_dir.filePath("run"), home = m_dir.filePath("home");
+        // The session, and KWin with it, lasts as long as the test's folder says it may.
         const QByteArray session = "#!/bin/sh\nenv > '" + m_dir.filePath("session.env").toUtf8()
-            + "'\nexec sleep 100000\n";
+            + "'\nwhile [ -e '" + m_dir.filePath("alive").toUtf8() + "' ]; do sleep 0.2; done\n";
         const bool ready = m_dir.isValid() && QDir().mkpath(run) && QDir().mkpath(home)
             && QFile::copy(PLUMBO_KWIN_WAYLAND, m_dir.filePath("kwin_wayland"))
             && QFile::copy(PLUMBO_WLINPUT, m_dir.filePath("wlinput"))
-            && writeIniFile(m_dir.filePath("session.sh"), session)
+            && writeIniFile(m_dir.filePath("session.sh"), session) && writeIniFile(m_dir.filePath("alive"), "")
             && QFile::setPermissions(m_dir.filePath("session.sh"),
                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)
             && QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner

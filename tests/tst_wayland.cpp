@@ -252,8 +252,11 @@ void TestWayland::noTitleBarWhereNotFullScreen()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid() && QDir(dir.path()).mkpath("run"));
+    // cage lasts as long as its program, and that as long as the test's folder says it may.
+    QVERIFY(writeIniFile(dir.filePath("alive"), ""));
     QVERIFY(writeIniFile(dir.filePath("session.sh"),
-                         "#!/bin/sh\nenv > '" + dir.filePath("session.env").toUtf8() + "'\nexec sleep 100000\n"));
+        "#!/bin/sh\nenv > '" + dir.filePath("session.env").toUtf8() + "'\nwhile [ -e '"
+            + dir.filePath("alive").toUtf8() + "' ]; do sleep 0.2; done\n"));
     QVERIFY(QFile::setPermissions(dir.filePath("session.sh"), QFile::ReadOwner | QFile::ExeOwner
                                                                    | QFile::ReadOther | QFile::ExeOther));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
@@ -306,9 +309,8 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     QCOMPARE(lightRows, 0);
     QVERIFY(plumbo.running());
     QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(), QByteArray());
-    // cage 0.2 outlives a request to end while its own program runs.
-    cage.terminate();
-    if (!cage.waitForFinished(5000)) {
+    QFile::remove(dir.filePath("alive"));
+    if (!cage.waitForFinished(10000)) {
         cage.kill();
         cage.waitForFinished(5000);
     }

@@ -482,16 +482,19 @@ done
 [ -f "$settings_dir/Plumbo.ini" ] || { echo "the user's settings went too"; status=1; }
 result "uninstall /S: nothing left but the user's settings" $status
 
-# By keys, as a person installs: Enter on the choice of what to install, Enter to finish.
+# By keys, as a person installs: Enter on the choice of what to install, Enter once it is
+# installed, Enter to finish.
 status=0
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine setup.exe >interactive.log 2>&1 &
 pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Plumbo Installation$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --name '^Installation von Plumbo' | head -n 1)
 echo "the setup's window, in German: $window"
 [ -n "$window" ] || status=1
 sleep 1
 xdotool key Return
 for _ in $(seq 100); do [ -e "$system/Plumbo.scr" ] && break; sleep 0.2; done
+sleep 2
+xdotool key Return
 sleep 2
 xdotool key Return
 wait_exit $pid 30 || status=1
