@@ -112,31 +112,39 @@ void TestScreens::followsMonitors_data()
     QTest::addColumn<int>("repeat"); // how often the changes are made, one right after the other
     QTest::addColumn<QList<QRect>>("after");
     QTest::addColumn<Input>("ending");
+    QTest::addColumn<bool>("basic"); // on a driver that offers only OpenGL 1.1 (Mesa told so)
 
     const QRect first(0, 0, 1024, 768), second(1024, 0, 800, 600);
     const QStringList off1 { "--output", "DUMMY1", "--off" };
     const QStringList on1 { "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" };
     QTest::newRow("monitor added, click on it")
         << QStringList { "0" } << QList<QStringList> { on1 } << 1 << QList<QRect> { first, second }
-        << Input { "click", second };
+        << Input { "click", second } << false;
     QTest::newRow("monitor removed") << QStringList { "0", "1" } << QList<QStringList> { off1 } << 1
-                                     << QList<QRect> { first } << Input { "key", first };
+                                     << QList<QRect> { first } << Input { "key", first } << false;
     QTest::newRow("primary removed")
         << QStringList { "0", "1" } << QList<QStringList> { { "--output", "DUMMY0", "--off" } } << 1
-        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) };
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) } << false;
     QTest::newRow("resolution larger")
         << QStringList { "0" }
         << QList<QStringList> { { "--output", "DUMMY0", "--mode", "1280x1024" } } << 1
-        << QList<QRect> { QRect(0, 0, 1280, 1024) } << Input { "key", QRect(0, 0, 1280, 1024) };
+        << QList<QRect> { QRect(0, 0, 1280, 1024) } << Input { "key", QRect(0, 0, 1280, 1024) } << false;
     QTest::newRow("resolution smaller")
         << QStringList { "0" }
         << QList<QStringList> { { "--output", "DUMMY0", "--mode", "800x600" } } << 1
-        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) };
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) } << false;
     // Quick changes make the X server refuse the toolkit's late questions about outputs that are
     // gone (which three of four runs of thirty cycles showed in print before it was kept quiet).
     QTest::newRow("thirty quick off/on cycles, twelfth move there")
         << QStringList { "0", "1" } << QList<QStringList> { off1, on1 } << 30
-        << QList<QRect> { first, second } << Input { "moves", second };
+        << QList<QRect> { first, second } << Input { "moves", second } << false;
+    // The basic way to draw: the same windows, made and placed the same way.
+    QTest::newRow("OpenGL 1.1: monitor added, click on it")
+        << QStringList { "0" } << QList<QStringList> { on1 } << 1 << QList<QRect> { first, second }
+        << Input { "click", second } << true;
+    QTest::newRow("OpenGL 1.1: primary removed")
+        << QStringList { "0", "1" } << QList<QStringList> { { "--output", "DUMMY0", "--off" } } << 1
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) } << true;
 }
 
 void TestScreens::followsMonitors()
@@ -146,6 +154,7 @@ void TestScreens::followsMonitors()
     QFETCH(int, repeat);
     QFETCH(QList<QRect>, after);
     QFETCH(Input, ending);
+    QFETCH(bool, basic);
 
     layOut(before);
     QList<QRect> start { QRect(0, 0, 1024, 768) };
@@ -154,6 +163,12 @@ void TestScreens::followsMonitors()
 
     Plumbo plumbo;
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
+    if (basic) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MESA_GL_VERSION_OVERRIDE", "1.1");
+        env.insert("MESA_EXTENSION_MAX_YEAR", "1997");
+        plumbo.process().setProcessEnvironment(env);
+    }
     QVERIFY(plumbo.start({ "/s" }));
     QString seen;
     QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), start, &seen); }), qPrintable(seen));
