@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,8 @@ public:
     {
         if (!m_ready)
             return false;
+        if (arguments.value(0) == "/p")
+            toleratePreviewExitLeaks();
         if (program.isEmpty())
             m_process.start(m_exe, arguments);
         else
@@ -62,8 +65,11 @@ public:
         const QByteArray out = m_process.readAllStandardOutput() + m_process.readAllStandardError();
         if (!out.isEmpty())
             qWarning("Plumbo printed: %s", out.constData());
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0
-            && out.isEmpty();
+        const bool normal = m_process.exitStatus() == QProcess::NormalExit;
+        if (!normal || m_process.exitCode() != 0)
+            qWarning("Plumbo %s %d", normal ? "ended with exit code" : "crashed, signal",
+                m_process.exitCode());
+        return normal && m_process.exitCode() == 0 && out.isEmpty();
     }
 
     bool running()
@@ -72,6 +78,29 @@ public:
     }
 
 private:
+    // A preview's host goes under a frame: the toolkit's X event reader still holds the X server's
+    // errors for the window at exit (it frees only what its main thread has taken). They are
+    // allocated in libxcb, past whose frames the sanitizer's stacks do not reach, so they cannot be
+    // told from any other allocation there: for previews alone, libxcb's are let go. (The slow
+    // unwinder, which would name the toolkit, makes a preview's start on Debian 12's GL take
+    // longer than the tests wait.)
+    void toleratePreviewExitLeaks()
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        if (env.isEmpty())
+            env = QProcessEnvironment::systemEnvironment();
+        QString lsan = env.value("LSAN_OPTIONS");
+        const QRegularExpressionMatch file = QRegularExpression("suppressions=([^:]+)").match(lsan);
+        if (!file.hasMatch())
+            return;
+        const QString rules = m_dir.filePath("lsan-preview.supp");
+        if (!writeIniFile(rules, readWholeFile(file.captured(1)) + "leak:libxcb.so\n"))
+            return;
+        lsan.replace(file.capturedStart(1), file.capturedLength(1), rules);
+        env.insert("LSAN_OPTIONS", lsan);
+        m_process.setProcessEnvironment(env);
+    }
+
     QTemporaryDir m_dir;
     QString m_exe;
     bool m_ready = false;

@@ -17,17 +17,21 @@ struct Look
 {
     int lit = 0;
     int coloured = 0;
+    int dark = 0;
+    int all = 0;
 };
 
-// Pipes are lit in colours; a line of text is grey on black.
 Look look(const QImage &image)
 {
     Look l;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.value() < 20)
+            ++l.all;
+            if (c.value() < 20) {
+                ++l.dark;
                 continue;
+            }
             ++l.lit;
             l.coloured += c.hsvSaturation() > 60;
         }
@@ -35,9 +39,46 @@ Look look(const QImage &image)
     return l;
 }
 
+// Pipes on a black view: many pixels lit, in any of the palette's colours (greys and whites among
+// them), on mostly black. A window left undrawn shows no black; one drawn black shows nothing lit.
+bool pipes(const Look &l, int lit)
+{
+    return l.lit > lit && l.dark > l.all / 2;
+}
+
 QString text(const Look &l)
 {
-    return QString("%1 lit, %2 coloured").arg(l.lit).arg(l.coloured);
+    return QString("%1 lit, %2 coloured, %3 dark of %4")
+        .arg(l.lit)
+        .arg(l.coloured)
+        .arg(l.dark)
+        .arg(l.all);
+}
+
+// The pipe view within a dialog: the one large black block (its texts are thin dark lines).
+QRect blackBlock(const QImage &image)
+{
+    QRect block;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0, left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).value() < 20) {
+                ++dark;
+                left = qMin(left, x);
+                right = x;
+            }
+        }
+        if (dark > image.width() / 4)
+            block |= QRect(left, y, right - left + 1, 1);
+    }
+    return block;
+}
+
+// What the dialog's view shows; nothing where it has no black block.
+Look viewOf(const QImage &dialog)
+{
+    const QRect block = blackBlock(dialog);
+    return block.height() > 90 ? look(dialog.copy(block)) : Look();
 }
 
 enum Expect { Pipes, Black };
@@ -119,7 +160,7 @@ void TestDrivers::saver()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_x.geometry(windows[0]), screen);
     if (expect == Pipes) {
-        QTRY_VERIFY2_WITH_TIMEOUT(look(m_x.grab(m_x.root(), screen)).coloured > 2000,
+        QTRY_VERIFY2_WITH_TIMEOUT(pipes(look(m_x.grab(m_x.root(), screen)), 2000),
             qPrintable(text(look(m_x.grab(m_x.root(), screen)))), 15000);
         // Growing and turning.
         const QImage first = m_x.grab(m_x.root(), screen);
@@ -164,7 +205,7 @@ void TestDrivers::preview()
         const QRect all(QPoint(0, 0), size);
         if (expect == Pipes)
             QTRY_VERIFY2_WITH_TIMEOUT(
-                look(m_x.grab(m_x.root(), all.translated(40, 40))).coloured > 200,
+                pipes(look(m_x.grab(m_x.root(), all.translated(40, 40))), 200),
                 qPrintable(text(look(m_x.grab(m_x.root(), all.translated(40, 40))))), 15000);
     }
     if (expect == Black) {
@@ -183,25 +224,15 @@ void TestDrivers::settings()
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     const QRect dialog = m_x.rootGeometry(windows[0]);
-    // Above the link and the buttons' icons, the dialog's only colours are those of the pipes.
-    const QRect upper(dialog.topLeft(), QSize(dialog.width(), dialog.height() * 2 / 3));
     if (expect == Pipes) {
-        QTRY_VERIFY2_WITH_TIMEOUT(look(m_x.grab(m_x.root(), upper)).coloured > 500,
-            qPrintable(text(look(m_x.grab(m_x.root(), upper)))), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200),
+            qPrintable(text(viewOf(m_x.grab(m_x.root(), dialog)))), 15000);
     } else {
         // In place of the pipes, one line of light letters on black, and not a coloured pixel.
         QTest::qWait(1000);
         const QImage shown = m_x.grab(m_x.root(), dialog);
-        const int x = shown.width() / 2;
-        int top = -1, bottom = -1;
-        for (int y = 0; y < shown.height(); ++y) {
-            if (shown.pixelColor(x, y).value() < 20) {
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        }
-        QVERIFY2(bottom - top > 90, "no black view where the pipes would be");
-        const Look view = look(shown.copy(0, top, shown.width(), bottom - top + 1));
+        QVERIFY2(blackBlock(shown).height() > 90, "no black view where the pipes would be");
+        const Look view = viewOf(shown);
         QVERIFY2(view.lit > 100 && view.coloured == 0, qPrintable(text(view)));
     }
     // A setting changed: Alt+C, rectangular pipes, a new lattice where there are pipes.
@@ -211,7 +242,7 @@ void TestDrivers::settings()
     // would let it go rather than close the dialog.
     QTest::qWait(500);
     if (expect == Pipes)
-        QTRY_VERIFY_WITH_TIMEOUT(look(m_x.grab(m_x.root(), upper)).coloured > 500, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200), 15000);
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(5000));

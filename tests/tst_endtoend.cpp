@@ -1,4 +1,5 @@
 #include "plumboprocess.h"
+#include "unprivileged.h"
 #include "x11probe.h"
 
 #include <QApplication>
@@ -666,21 +667,24 @@ void TestEndToEnd::noBusLeftBehind()
 {
     Plumbo plumbo;
     // Every process started with this environment carries the mark, however it was started.
-    const QByteArray mark = "PLUMBO_TEST_MARK=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QByteArray mark
+        = "PLUMBO_TEST_MARK=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     QProcessEnvironment env;
     env.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
     env.insert("HOME", plumbo.dir());
     env.insert("PATH", "/usr/bin:/bin");
-    env.insert(QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1)));
+    env.insert(QString::fromLatin1(mark.left(mark.indexOf('='))),
+        QString::fromLatin1(mark.mid(mark.indexOf('=') + 1)));
+    Unprivileged::carrySanitizerSettings(env, plumbo.dir());
     plumbo.process().setProcessEnvironment(env);
-    QVERIFY(plumbo.start({"/s"}));
+    QVERIFY(plumbo.start({ "/s" }));
     QCOMPARE(waitForWindows(m_x, plumbo.pid(), 1).size(), 1);
     QTest::qWait(1000);
-    xdotool({"key", "a"});
+    xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
     auto marked = [&mark] {
         QStringList found;
-        for (const QString &pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        for (const QString &pid : QDir("/proc").entryList({ "[0-9]*" }, QDir::Dirs)) {
             QFile environ("/proc/" + pid + "/environ");
             if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark)) {
                 QFile command("/proc/" + pid + "/cmdline");
@@ -694,7 +698,7 @@ void TestEndToEnd::noBusLeftBehind()
     QTest::qWait(500);
     const QStringList left = marked();
     for (const QString &process : left)
-        QProcess::execute("kill", {process.section(' ', 0, 0)});
+        QProcess::execute("kill", { process.section(' ', 0, 0) });
     QVERIFY2(left.isEmpty(), qPrintable(left.join("; ")));
 }
 

@@ -193,8 +193,8 @@ void TestFaults::previewHostGoesDuringStart()
 // that the X server no longer has, then drawn with. The system's GL says nothing of it on stderr.
 void TestFaults::glQuietWhenWindowGoes()
 {
-    // In a process of its own, without the leak check: Mesa keeps the X server's errors for the
-    // window it could not draw to, which is no leak of ours.
+    // In a process of its own, without the leak check: the toolkit's X event queue keeps the X
+    // server's errors for the window the GL could not draw to, which is no leak of ours.
     if (!qEnvironmentVariableIsSet("PLUMBO_GL_WINDOW_GOES")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PLUMBO_GL_WINDOW_GOES", "1");
