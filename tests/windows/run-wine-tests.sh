@@ -44,6 +44,17 @@ wait_exit() {
     wait "$pid"
 }
 lit() { convert "$1" -colorspace gray -threshold 2% -format "%[fx:round(mean*w*h)]" info:; }
+# The first window whose title matches, asked anew until one is there (60 s): a window that goes
+# while xdotool looks it over ends xdotool with the X server's error.
+find_window() {
+    local found="" tries=0
+    while [ -z "$found" ] && [ "$tries" -lt 300 ]; do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$found" ] || sleep 0.2
+        tries=$((tries + 1))
+    done
+    echo "$found"
+}
 
 /usr/bin/python3 "$here/check_pe.py" Plumbo.scr
 result "executable: PE32+, GUI, system DLLs only, icon and version resources" $?
@@ -120,7 +131,7 @@ settings_escape() {
     "$@" /c >settings.log 2>&1 &
     local pid=$!
     local window
-    window=$(timeout 60 xdotool search --sync --name '^Settings$' | head -n 1)
+    window=$(find_window '^Settings$')
     sleep 2
     xwd -root -silent | convert xwd:- dialog.png
     [ -n "$window" ] && xdotool windowactivate --sync "$window" >/dev/null 2>&1
@@ -146,9 +157,14 @@ result "settings dialog closes with Escape and writes Plumbo.ini" $?
 # the saver draws pipes and ends on a key, the settings and the preview open and end, never a crash
 # and never a word. The settings' and the preview's pictures sit in child windows, which Wine shows
 # only for the full view's settings, so only the saver's picture is looked at.
+# Wine builds Direct3D on the same OpenGL, which these rows cut down, and the toolkit asks Direct3D
+# for the graphics card before it places a window: Wine 10's Direct3D then calls a GL function the
+# cut-down driver does not have. On Windows, Direct3D never sits on the OpenGL driver, so for these
+# rows it is Wine's own renderer without OpenGL.
 gl_row() {  # name, then Mesa's settings
     local name=$1 status=0 lit changed
     shift
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
     env "$@" wine Plumbo.scr /s >gl-saver.log 2>&1 &
     local pid=$!
     sleep 10
@@ -170,6 +186,7 @@ gl_row() {  # name, then Mesa's settings
         [ ! -s $log ] || { echo "$name: $log says:"; head -c 600 $log; status=1; }
     done
     grep -h "FAIL" gl-preview.log
+    wine reg delete 'HKCU\Software\Wine\Direct3D' /v renderer /f >/dev/null 2>&1
     result "$name: the saver draws, everything ends cleanly" $status
 }
 gl_row "OpenGL 1.1, extensions of 1997" MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997
@@ -487,7 +504,7 @@ result "uninstall /S: nothing left but the user's settings" $status
 status=0
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine setup.exe >interactive.log 2>&1 &
 pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Installation von Plumbo' | head -n 1)
+window=$(find_window '^Installation von Plumbo')
 echo "the setup's window, in German: $window"
 [ -n "$window" ] || status=1
 sleep 1
