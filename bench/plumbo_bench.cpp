@@ -5,11 +5,15 @@
 //   callgrind <frames> paints that many frames from a half-full lattice plumbo_bench memory
 //   <program|floor> <percent>
 //                                   peak resident KiB while drawing 20 frames at that occupancy
+//   plumbo_bench full|basic [reps]  a full lattice's frame on either way of drawing, CPU ms
+//   plumbo_bench basic-draws [reps] the basic way's meshes from client arrays and display lists
 #include "dialogs/qtsettings.h"
+#include "geometry/qvcube.h"
 #include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrycylinder.h"
 #include "geometry/qvgeometrycylinderr.h"
 #include "geometry/qvgeometrysphere.h"
+#include "geometry/qvsphere.h"
 #include "sim/qvgrid.h"
 #include "sim/qvmaterial.h"
 #include "sim/qvpipe.h"
@@ -380,9 +384,104 @@ public:
         withContext([] { glFinish(); });
     }
 
+    // A full lattice's frame as the basic view draws it, each mesh drawn either from the
+    // program's memory by client arrays, as the view does, or from a display list compiled once
+    // from the same arrays: the other way OpenGL 1.1 offers. The GL finished, nothing swapped.
+    void paintReplica(bool lists)
+    {
+        withContext([this, lists] {
+            QvGrid &g = *grid();
+            const bool square = g.sectionR();
+            const MeshData &node
+                = square ? g.cubeMeshObject()->memory : g.sphereMeshObject()->memory;
+            const MeshData &segment
+                = square ? g.cylinderRMeshObject()->memory : g.cylinderMeshObject()->memory;
+            const double scale = square ? g.cubeNode()->scale : g.sphereNode()->scale;
+            if (lists && m_listsFor != int(square)) {
+                if (m_lists)
+                    glDeleteLists(m_lists, 2);
+                m_lists = glGenLists(2);
+                glNewList(m_lists, GL_COMPILE);
+                MeshGl::drawMemory(node);
+                glEndList();
+                glNewList(m_lists + 1, GL_COMPILE);
+                MeshGl::drawMemory(segment);
+                glEndList();
+                m_listsFor = int(square);
+            }
+            const auto mesh = [this, lists](GLuint offset, const MeshData &data) {
+                if (lists)
+                    glCallList(m_lists + offset);
+                else
+                    MeshGl::drawMemory(data);
+            };
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glPushMatrix();
+            glRotated(rotationAngle(frameTime()), 0.0, 1.0, 0.0);
+            QvMaterial().apply(3);
+            for (const QSharedPointer<QvPipe> &pipe : g.pipes()) {
+                const QvPipe::Path &path = pipe->path();
+                for (size_t t = 0; t < path.size(); ++t) {
+                    glPushMatrix();
+                    glTranslated(path[t]->x, path[t]->y, path[t]->z);
+                    glScaled(scale, scale, scale);
+                    mesh(0, node);
+                    glPopMatrix();
+                    if (t + 1 == path.size())
+                        continue;
+                    const QvSegmentRotation r = QvGrid::segmentRotation(*path[t], *path[t + 1]);
+                    glPushMatrix();
+                    glTranslated(path[t]->x, path[t]->y, path[t]->z);
+                    if (r.angle != 0.0)
+                        glRotated(r.angle, r.ax, r.ay, r.az);
+                    glScaled(0.2, 0.2, 1.0);
+                    mesh(1, segment);
+                    glPopMatrix();
+                }
+            }
+            glPopMatrix();
+            glFinish();
+        });
+    }
+
 protected:
     void timerEvent(QTimerEvent *) override { }
+
+private:
+    GLuint m_lists = 0;
+    int m_listsFor = -1; // the section the lists hold
 };
+
+// CPU ms of a full lattice's frame drawn the basic way from client arrays and from display lists,
+// for the sections in turn: "section arrays_median lists_median lists/arrays".
+int basicDraws(int reps)
+{
+    GlSupport::probe();
+    BasicBenchView view;
+    view.resize(1280, 720);
+    view.show();
+    while (!view.grid())
+        QCoreApplication::processEvents();
+    for (bool square : { false, true }) {
+        view.setSectionR(square);
+        std::vector<double> arrays, lists;
+        for (int r = 0; r < reps; ++r) {
+            prepare(view, 1331);
+            QCoreApplication::processEvents();
+            for (bool useLists : { false, true }) {
+                view.paintReplica(useLists); // the lists compiled, caches warm
+                const double t0 = cpuMs();
+                view.paintReplica(useLists);
+                (useLists ? lists : arrays).push_back(cpuMs() - t0);
+            }
+        }
+        const Stats a = stats(arrays), l = stats(lists);
+        std::printf("%s %.2f %.2f %.2f\n", square ? "rectangular" : "round", a.median, l.median,
+            l.median / a.median);
+        std::fflush(stdout);
+    }
+    return 0;
+}
 
 // CPU ms of a frame of a full lattice (every cell of one pipe) on either way of drawing, for the
 // sections in turn: "section median min max".
@@ -438,6 +537,8 @@ int main(int argc, char *argv[])
         return callgrind(n);
     if (mode == "full" || mode == "basic")
         return path(mode, n);
+    if (mode == "basic-draws")
+        return basicDraws(n);
     if (mode == "memory")
         return memory(args.value(2) == "floor", args.value(3, "50").toInt());
     return frames(n);

@@ -53,6 +53,7 @@ private slots:
     void rotation();
     void sizeHints();
     void timersPerShow();
+    void eachFrameFromBlack();
     void rebuildReleasesOldBuffers();
     void rebuildBeforeFirstPaint();
     void destructionFreesLatticeBuffers();
@@ -202,12 +203,28 @@ void TestQtPipe::timersPerShow()
     // One timer, firing again and again.
     QTRY_VERIFY(counter.events >= 5);
     QCOMPARE(counter.timers.size(), 1);
-    // Another show starts another, and the first one keeps firing.
+    // Another show starts another, and the first one keeps firing. Hidden, the view rests, so
+    // both may be new timers by the time it is shown again: what counts is how many fire then.
     view.hide();
     view.show();
-    QTRY_COMPARE(counter.timers.size(), 2);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(200);
     counter.timers.clear();
-    QTRY_COMPARE(counter.timers.size(), 2);
+    QTest::qWait(500);
+    QCOMPARE(counter.timers.size(), 2);
+}
+
+// Each frame starts from black: nothing of the frame before stays, whatever the toolkit does with
+// the widget's framebuffer between frames.
+void TestQtPipe::eachFrameFromBlack()
+{
+    QtPipe view;
+    showAndWait(view, QSize(200, 150));
+    QTRY_VERIFY(litPixels(view.grabFramebuffer()) > 500);
+    // The frame shown, then a lattice without pipes: the next frame has nothing to draw.
+    QTest::qWait(200);
+    view.setPipe(0);
+    QTRY_COMPARE(litPixels(view.grabFramebuffer()), 0);
 }
 
 void TestQtPipe::rebuildReleasesOldBuffers()

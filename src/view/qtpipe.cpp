@@ -44,6 +44,11 @@ void QtPipe::resizeGL(int w, int h)
 
 void QtPipe::paintGL()
 {
+#if QT_VERSION_MAJOR >= 6
+    // Qt 6 may discard the widget's framebuffer between frames instead of clearing it, which
+    // leaves the last frame and its depth in place on drivers that keep them (Mesa does).
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+#endif
     paintScene();
 }
 
