@@ -44,6 +44,10 @@ echo "basic way, OpenGL 1.1" | tee -a "$out"
 MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997 \
     xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" basic "$reps" | tee "$work/basic.txt" | tee -a "$out"
 
+echo "== the basic way's meshes on OpenGL 1.1 (CPU ms per frame of a full lattice: section client_arrays display_lists lists/arrays)" | tee -a "$out"
+MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1997 \
+    xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" basic-draws "$reps" | tee -a "$out"
+
 echo "== resting while the displays are off (CPU ticks of the saver in 10 s, displays on then off)" | tee -a "$out"
 bash bench/rest.sh wayland "$bin/Plumbo.scr" | tee -a "$out"
 # The Windows build and its test host, as the Wine tests build them.

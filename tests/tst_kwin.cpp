@@ -20,20 +20,27 @@ int colouredPixels(const QImage &image)
     return n;
 }
 
-// Pixels lit in the earlier picture and black in the later one. Where the compositor shows its
-// own earlier frames through pixels of a frame that are not opaque, a pixel once lit stays lit.
-QPair<int, int> darkened(const QImage &earlier, const QImage &later)
+// Pixels lit in the earlier picture and black in at least one of the later ones. Where the
+// compositor shows earlier frames through pixels of a frame that are not opaque, or the view keeps
+// its last frame, a pixel once lit stays lit; in a clean picture the turning model leaves most of
+// its pixels within a few seconds.
+QPair<int, int> darkened(const QImage &earlier, const QList<QImage> &later)
 {
     int lit = 0, dark = 0;
     for (int y = 0; y < earlier.height(); y += 2) {
         for (int x = 0; x < earlier.width(); x += 2) {
-            if (qGray(earlier.pixel(x, y)) > 40) {
-                ++lit;
-                dark += qGray(later.pixel(x, y)) < 5;
+            if (qGray(earlier.pixel(x, y)) <= 40)
+                continue;
+            ++lit;
+            for (const QImage &l : later) {
+                if (qGray(l.pixel(x, y)) < 5) {
+                    ++dark;
+                    break;
+                }
             }
         }
     }
-    return {lit, dark};
+    return { lit, dark };
 }
 
 } // namespace
@@ -74,8 +81,9 @@ bool TestKWin::startKWin()
 
 bool TestKWin::prepare(Plumbo &plumbo)
 {
-    return QFile::setPermissions(plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ReadOther | QFile::ExeOther)
+    return QFile::setPermissions(plumbo.dir(),
+               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                   | QFile::ExeOther)
         && plumbo.writeIni("[General]\nNode=true\nPipe=8\nRotateModel=true\nSectionR=false\n")
         && Unprivileged::give(plumbo.dir());
 }
@@ -85,7 +93,7 @@ QProcessEnvironment TestKWin::idleEnvironment(Plumbo &plumbo)
     // What an idle daemon passes on: the display and the runtime folder, not the session's bus.
     const QProcessEnvironment session = m_kwin->session();
     QProcessEnvironment env;
-    for (const char *name : {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME", "PATH"})
+    for (const char *name : { "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME", "PATH" })
         env.insert(name, session.value(name));
     Unprivileged::carrySanitizerSettings(env, plumbo.dir());
     return env;
@@ -109,8 +117,12 @@ bool TestKWin::covered(qint64 pid, QString *seen)
         if (w.pid != pid)
             continue;
         ++ours;
-        shown << QString("%1,%2 %3x%4%5").arg(w.rect.x()).arg(w.rect.y()).arg(w.rect.width())
-                     .arg(w.rect.height()).arg(w.fullscreen ? " full screen" : "");
+        shown << QString("%1,%2 %3x%4%5")
+                     .arg(w.rect.x())
+                     .arg(w.rect.y())
+                     .arg(w.rect.width())
+                     .arg(w.rect.height())
+                     .arg(w.fullscreen ? " full screen" : "");
     }
     bool ok = ours == 2;
     QStringList pictures;
@@ -136,7 +148,11 @@ bool TestKWin::covered(qint64 pid, QString *seen)
         const bool centred = n && qAbs(middle.x() - 640) < 320 && qAbs(middle.y() - 512) < 256;
         ok = ok && fitting == 1 && coloured > 500 && centred;
         pictures << QString("output %1: %2 fitting, %3 coloured, middle of the picture at %4,%5")
-                        .arg(o).arg(fitting).arg(coloured).arg(middle.x()).arg(middle.y());
+                        .arg(o)
+                        .arg(fitting)
+                        .arg(coloured)
+                        .arg(middle.x())
+                        .arg(middle.y());
     }
     *seen = "Plumbo's windows: " + shown.join(", ") + "; " + pictures.join("; ");
     return ok;
@@ -156,16 +172,21 @@ void TestKWin::saverOnEveryOutput()
     QVERIFY(startKWin());
     Plumbo plumbo;
     QVERIFY(m_kwin->moveTo(QPoint(1600, 500)));
-    QVERIFY(start(plumbo, {"/s"}));
+    QVERIFY(start(plumbo, { "/s" }));
     QString seen;
     QVERIFY2(within(30000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
     // A clean picture: as the model turns, pixels it leaves go dark again.
     const QImage earlier = m_kwin->grab(1);
-    QTest::qWait(3000);
-    const QPair<int, int> lit = darkened(earlier, m_kwin->grab(1));
-    const QString went = QString("of %1 lit pixels, %2 went dark in 3 s").arg(lit.first).arg(lit.second);
+    QList<QImage> later;
+    for (int s = 0; s < 6; ++s) {
+        QTest::qWait(1000);
+        later << m_kwin->grab(1);
+    }
+    const QPair<int, int> lit = darkened(earlier, later);
+    const QString went
+        = QString("of %1 lit pixels, %2 went dark within 6 s").arg(lit.first).arg(lit.second);
     qInfo("%s", qPrintable(went));
-    QVERIFY2(lit.second * 4 > lit.first, qPrintable(went));
+    QVERIFY2(lit.second * 2 > lit.first, qPrintable(went));
     QVERIFY(plumbo.running());
     if (ending == "key") {
         QVERIFY(m_kwin->key(keyA));
@@ -196,16 +217,17 @@ void TestKWin::startedWhenIdle()
                               .arg(once, plumbo.dir(), printed);
     QProcess idle;
     idle.setProcessEnvironment(idleEnvironment(plumbo));
-    Unprivileged::start(idle, PLUMBO_SWAYIDLE, {"-w", "timeout", "2", saver});
+    Unprivileged::start(idle, PLUMBO_SWAYIDLE, { "-w", "timeout", "2", saver });
     QVERIFY(idle.waitForStarted(10000));
     qint64 pid = 0;
     QString seen;
-    QVERIFY2(within(40000, [&] {
-                 for (const KWin::Window &w : m_kwin->windows())
-                     pid = w.pid;
-                 return pid && covered(pid, &seen);
-             }),
-             qPrintable(seen));
+    QVERIFY2(within(40000,
+                 [&] {
+                     for (const KWin::Window &w : m_kwin->windows())
+                         pid = w.pid;
+                     return pid && covered(pid, &seen);
+                 }),
+        qPrintable(seen));
     QVERIFY(m_kwin->key(keyA));
     QVERIFY(within(10000, [&] { return m_kwin->windows().isEmpty(); }));
     QCOMPARE(readWholeFile(printed), QByteArray());
