@@ -53,6 +53,10 @@ void noBusStarted()
     if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // Nor is there a desktop portal to ask for the desktop's settings: Qt 6.8 asks one over the
+    // bus regardless, and keeps the question that can never be answered until exit.
+    if (!qEnvironmentVariableIsSet("QT_NO_XDG_DESKTOP_PORTAL"))
+        qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 #endif
 }
 
