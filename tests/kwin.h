@@ -37,7 +37,7 @@ public:
         m_input.closeWriteChannel();
         // The session ends, KWin with it, and D-Bus's session with KWin.
         m_kwin.waitForFinished(15000);
-        for (QProcess *p : {&m_input, &m_kwin, &m_xvfb}) {
+        for (QProcess *p : { &m_input, &m_kwin, &m_xvfb }) {
             if (p->state() == QProcess::NotRunning)
                 continue;
             p->terminate();
@@ -56,18 +56,21 @@ public:
         const bool ready = m_dir.isValid() && QDir().mkpath(run) && QDir().mkpath(home)
             && QFile::copy(PLUMBO_KWIN_WAYLAND, m_dir.filePath("kwin_wayland"))
             && QFile::copy(PLUMBO_WLINPUT, m_dir.filePath("wlinput"))
-            && writeIniFile(m_dir.filePath("session.sh"), session) && writeIniFile(m_dir.filePath("alive"), "")
+            && writeIniFile(m_dir.filePath("session.sh"), session)
+            && writeIniFile(m_dir.filePath("alive"), "")
             && QFile::setPermissions(m_dir.filePath("session.sh"),
-                                     QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)
-            && QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther)
+                QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)
+            && QFile::setPermissions(m_dir.path(),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                    | QFile::ExeOther)
             && QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
             && Unprivileged::give(m_dir.path());
         if (!ready)
             return false;
         // The X server for the outputs, open to KWin's user.
         m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb.start(PLUMBO_XVFB, {"-displayfd", "1", "-screen", "0", "2560x1024x24", "-ac", "-nolisten", "tcp"});
+        m_xvfb.start(PLUMBO_XVFB,
+            { "-displayfd", "1", "-screen", "0", "2560x1024x24", "-ac", "-nolisten", "tcp" });
         if (!m_xvfb.waitForStarted(10000) || !m_xvfb.waitForReadyRead(20000))
             return false;
         m_x11 = ":" + QString::fromLatin1(m_xvfb.readLine().trimmed());
@@ -80,17 +83,20 @@ public:
         m_kwin.setProcessEnvironment(env);
         m_kwin.setProcessChannelMode(QProcess::MergedChannels);
         Unprivileged::start(m_kwin, PLUMBO_DBUS_RUN_SESSION,
-                            {"--", m_dir.filePath("kwin_wayland"), "--x11-display", m_x11, "--output-count", "2",
-                             "--width", "1280", "--height", "1024", "--socket", "wl-plumbo",
-                             "--exit-with-session", m_dir.filePath("session.sh")});
+            { "--", m_dir.filePath("kwin_wayland"), "--x11-display", m_x11, "--output-count", "2",
+                "--width", "1280", "--height", "1024", "--socket", "wl-plumbo",
+                "--exit-with-session", m_dir.filePath("session.sh") });
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 60000 && m_kwin.state() != QProcess::NotRunning && !m_session.contains("WAYLAND_DISPLAY")) {
+        while (timer.elapsed() < 60000 && m_kwin.state() != QProcess::NotRunning
+            && !m_session.contains("WAYLAND_DISPLAY")) {
             QTest::qWait(100);
-            for (const QByteArray &line : readWholeFile(m_dir.filePath("session.env")).split('\n')) {
+            for (const QByteArray &line :
+                readWholeFile(m_dir.filePath("session.env")).split('\n')) {
                 const int eq = line.indexOf('=');
                 if (eq > 0)
-                    m_session.insert(QString::fromLocal8Bit(line.left(eq)), QString::fromLocal8Bit(line.mid(eq + 1)));
+                    m_session.insert(QString::fromLocal8Bit(line.left(eq)),
+                        QString::fromLocal8Bit(line.mid(eq + 1)));
             }
         }
         // A client of the compositor's is no client of its X server.
@@ -118,11 +124,12 @@ public:
             x.insert("DISPLAY", m_x11);
             QProcess move;
             move.setProcessEnvironment(x);
-            move.start(PLUMBO_XDOTOOL, {"windowmove", QString::number(outputs[1]), "1280", "0"});
+            move.start(PLUMBO_XDOTOOL, { "windowmove", QString::number(outputs[1]), "1280", "0" });
             up = move.waitForFinished(10000);
         }
         if (!up && log)
-            *log = QString::fromLocal8Bit(m_kwin.readAll().right(3000) + m_input.readAllStandardError());
+            *log = QString::fromLocal8Bit(
+                m_kwin.readAll().right(3000) + m_input.readAllStandardError());
         return up;
     }
 
@@ -141,8 +148,8 @@ public:
         for (QByteArray line = readLine(); line.startsWith("window "); line = readLine()) {
             const QList<QByteArray> f = line.split(' ');
             if (f.size() == 7)
-                found << Window{f[1].toLongLong(), QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()),
-                                f[6] == "1"};
+                found << Window { f[1].toLongLong(),
+                    QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()), f[6] == "1" };
         }
         return found;
     }
@@ -150,7 +157,10 @@ public:
     // Input from the fake devices; true once the compositor has taken it.
     bool key(int code) { return send(QString("key %1").arg(code)); }
     bool click(int button) { return send(QString("click %1").arg(button)); }
-    bool moveTo(const QPoint &p) { return send(QString("move %1 %2 2560 1024").arg(p.x()).arg(p.y())); }
+    bool moveTo(const QPoint &p)
+    {
+        return send(QString("move %1 %2 2560 1024").arg(p.x()).arg(p.y()));
+    }
 
 private:
     bool send(const QString &command)

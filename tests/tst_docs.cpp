@@ -64,7 +64,8 @@ void TestDocs::linksHold_data()
     QTest::addColumn<QString>("path");
     const QDir source(PLUMBO_SOURCE_DIR);
     QTest::newRow("README.md") << source.filePath("README.md");
-    const QStringList guides = QDir(source.filePath("docs")).entryList({"*.md"}, QDir::Files, QDir::Name);
+    const QStringList guides
+        = QDir(source.filePath("docs")).entryList({ "*.md" }, QDir::Files, QDir::Name);
     QVERIFY(!guides.isEmpty());
     for (const QString &guide : guides)
         QTest::newRow(qPrintable("docs/" + guide)) << source.filePath("docs/" + guide);

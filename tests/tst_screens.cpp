@@ -124,15 +124,18 @@ void TestScreens::followsMonitors_data()
                                      << QList<QRect> { first } << Input { "key", first } << false;
     QTest::newRow("primary removed")
         << QStringList { "0", "1" } << QList<QStringList> { { "--output", "DUMMY0", "--off" } } << 1
-        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) } << false;
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) }
+        << false;
     QTest::newRow("resolution larger")
         << QStringList { "0" }
         << QList<QStringList> { { "--output", "DUMMY0", "--mode", "1280x1024" } } << 1
-        << QList<QRect> { QRect(0, 0, 1280, 1024) } << Input { "key", QRect(0, 0, 1280, 1024) } << false;
+        << QList<QRect> { QRect(0, 0, 1280, 1024) } << Input { "key", QRect(0, 0, 1280, 1024) }
+        << false;
     QTest::newRow("resolution smaller")
         << QStringList { "0" }
         << QList<QStringList> { { "--output", "DUMMY0", "--mode", "800x600" } } << 1
-        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) } << false;
+        << QList<QRect> { QRect(0, 0, 800, 600) } << Input { "key", QRect(0, 0, 800, 600) }
+        << false;
     // Quick changes make the X server refuse the toolkit's late questions about outputs that are
     // gone (which three of four runs of thirty cycles showed in print before it was kept quiet).
     QTest::newRow("thirty quick off/on cycles, twelfth move there")

@@ -257,11 +257,13 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     QVERIFY(writeIniFile(dir.filePath("session.sh"),
         "#!/bin/sh\nenv > '" + dir.filePath("session.env").toUtf8() + "'\nwhile [ -e '"
             + dir.filePath("alive").toUtf8() + "' ]; do sleep 0.2; done\n"));
-    QVERIFY(QFile::setPermissions(dir.filePath("session.sh"), QFile::ReadOwner | QFile::ExeOwner
-                                                                   | QFile::ReadOther | QFile::ExeOther));
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                  | QFile::ReadOther | QFile::ExeOther));
-    QVERIFY(QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(dir.filePath("session.sh"),
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(Unprivileged::give(dir.path()));
     QProcessEnvironment env;
     env.insert("HOME", dir.path());
@@ -272,11 +274,12 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     QProcess cage;
     cage.setProcessEnvironment(env);
     cage.setProcessChannelMode(QProcess::MergedChannels);
-    Unprivileged::start(cage, PLUMBO_CAGE, {"--", dir.filePath("session.sh")});
+    Unprivileged::start(cage, PLUMBO_CAGE, { "--", dir.filePath("session.sh") });
     QString display;
     QVERIFY(within(30000, [&] {
-        const QRegularExpressionMatch m = QRegularExpression("WAYLAND_DISPLAY=(.*)")
-                                              .match(QString::fromLocal8Bit(readWholeFile(dir.filePath("session.env"))));
+        const QRegularExpressionMatch m
+            = QRegularExpression("WAYLAND_DISPLAY=(.*)")
+                  .match(QString::fromLocal8Bit(readWholeFile(dir.filePath("session.env"))));
         display = m.captured(1);
         return !display.isEmpty();
     }));
@@ -284,17 +287,19 @@ void TestWayland::noTitleBarWhereNotFullScreen()
 
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
-    QVERIFY(start(plumbo, {"/s"}, env));
+    QVERIFY(start(plumbo, { "/s" }, env));
     // The window fills the output: pipes in the middle of it, and no band of light at its top.
     QImage picture;
     auto shown = [&] {
         QProcess grim;
         grim.setProcessEnvironment(env);
-        Unprivileged::start(grim, PLUMBO_GRIM, {dir.filePath("output.png")});
+        Unprivileged::start(grim, PLUMBO_GRIM, { dir.filePath("output.png") });
         grim.waitForFinished(10000);
         picture = QImage(dir.filePath("output.png"));
-        return !picture.isNull() && litPixels(picture.copy(picture.width() / 4, picture.height() / 4,
-                                                           picture.width() / 2, picture.height() / 2)) > 2000;
+        return !picture.isNull()
+            && litPixels(picture.copy(picture.width() / 4, picture.height() / 4,
+                   picture.width() / 2, picture.height() / 2))
+            > 2000;
     };
     QVERIFY2(within(30000, shown), "no pipes in the middle of the output");
     int lightRows = 0;
@@ -308,7 +313,8 @@ void TestWayland::noTitleBarWhereNotFullScreen()
         picture.save(plumbo.dir() + "/../cage.png");
     QCOMPARE(lightRows, 0);
     QVERIFY(plumbo.running());
-    QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(), QByteArray());
+    QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(),
+        QByteArray());
     QFile::remove(dir.filePath("alive"));
     if (!cage.waitForFinished(10000)) {
         cage.kill();
@@ -328,7 +334,7 @@ void TestWayland::restsWhileOutputsAreOff()
     QVERIFY(prepare(plumbo));
     QProcessEnvironment env = m_sway->session();
     env.insert("WAYLAND_DEBUG", "client");
-    QVERIFY(start(plumbo, {"/s"}, env));
+    QVERIFY(start(plumbo, { "/s" }, env));
     QString seen;
     QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
     QByteArray said;
@@ -340,20 +346,22 @@ void TestWayland::restsWhileOutputsAreOff()
         return int(recent.count(".commit()"));
     };
     const int on = commits(2000);
-    QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "off"}));
+    QVERIFY(m_sway->swaymsgSucceeds({ "output", "*", "dpms", "off" }));
     commits(500); // the frame in flight
     bool powered = false;
-    for (const QJsonValue &o : QJsonDocument::fromJson(m_sway->swaymsg({"-t", "get_outputs"})).array())
+    for (const QJsonValue &o :
+        QJsonDocument::fromJson(m_sway->swaymsg({ "-t", "get_outputs" })).array())
         powered |= o.toObject().contains("power") ? o["power"].toBool() : o["dpms"].toBool();
     const int off = commits(3000);
-    QVERIFY(m_sway->swaymsgSucceeds({"output", "*", "dpms", "on"}));
+    QVERIFY(m_sway->swaymsgSucceeds({ "output", "*", "dpms", "on" }));
     QElapsedTimer woken;
     woken.start();
     int again = 0;
     while (again == 0 && woken.elapsed() < 5000)
         again = commits(50);
-    qInfo("outputs %s after dpms off; commits: %d in 2 s on, %d in 3 s off, the first %lld ms after on",
-          powered ? "still on" : "off", on, off, woken.elapsed());
+    qInfo("outputs %s after dpms off; commits: %d in 2 s on, %d in 3 s off, the first %lld ms "
+          "after on",
+        powered ? "still on" : "off", on, off, woken.elapsed());
     QVERIFY(on > 10);
     if (powered)
         QVERIFY(off > 0);

@@ -146,13 +146,15 @@ private:
         return nullptr;
     }
 
-    static void global(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
+    static void global(
+        void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
     {
         OutputPower *self = static_cast<OutputPower *>(data);
         if (std::strcmp(interface, wl_output_interface.name) == 0) {
             Output o;
             o.name = name;
-            o.output = static_cast<wl_output *>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+            o.output = static_cast<wl_output *>(
+                wl_registry_bind(registry, name, &wl_output_interface, 1));
             self->m_outputs.push_back(o);
             self->watch(self->m_outputs.back());
         } else if (std::strcmp(interface, zwlr_output_power_manager_v1_interface.name) == 0) {
@@ -200,7 +202,7 @@ private:
         }
     }
 
-    static void kdeSupported(void *, org_kde_kwin_dpms *, uint32_t) {}
+    static void kdeSupported(void *, org_kde_kwin_dpms *, uint32_t) { }
 
     static void kdeMode(void *data, org_kde_kwin_dpms *dpms, uint32_t mode)
     {
@@ -214,9 +216,9 @@ private:
         static_cast<OutputPower *>(data)->tell();
     }
 
-    static constexpr wl_registry_listener registryListener = {global, globalRemove};
-    static constexpr zwlr_output_power_v1_listener wlrListener = {wlrMode, wlrFailed};
-    static constexpr org_kde_kwin_dpms_listener kdeListener = {kdeSupported, kdeMode, kdeDone};
+    static constexpr wl_registry_listener registryListener = { global, globalRemove };
+    static constexpr zwlr_output_power_v1_listener wlrListener = { wlrMode, wlrFailed };
+    static constexpr org_kde_kwin_dpms_listener kdeListener = { kdeSupported, kdeMode, kdeDone };
 
     wl_display *m_display;
     std::function<void(bool)> m_changed;

@@ -149,8 +149,8 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = className;
         RegisterClassW(&wc);
-        m_window = CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-            wc.hInstance, nullptr);
+        m_window = CreateWindowExW(
+            0, className, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, LONG_PTR(this));
         m_registration = RegisterPowerSettingNotification(
             m_window, &consoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);

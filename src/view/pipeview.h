@@ -72,7 +72,8 @@ protected:
     // the surface, while it can still lend its context.
     void releaseScene();
 
-    // From each show event of the surface: one more 50 ms frame timer, running unless the view rests.
+    // From each show event of the surface: one more 50 ms frame timer, running unless the view
+    // rests.
     void addFrameTimer();
     // From the surface, whenever the toolkit says whether its window can be seen.
     void setExposed(bool exposed);
@@ -101,7 +102,7 @@ private:
     double m_frameTime; // milliseconds since construction, at the start of the current paint
     QElapsedTimer m_clock;
     std::unique_ptr<QvGrid> m_grid;
-    int m_frameTimers = 0;  // one per show event
+    int m_frameTimers = 0; // one per show event
     QList<int> m_runningTimers;
     bool m_exposed = true;
     bool m_displaysOn = true;

@@ -1,14 +1,13 @@
 /* The test's keyboard and mouse on a Wayland compositor: one client that holds a virtual keyboard
  * and a virtual pointer for as long as it runs, so that no input is lost to a device that has
- * just appeared or is going; or, on KWin, which has neither, its fake input. It reads commands from standard input, one a line, and answers each
- * with "ok" once the compositor has taken it:
- *   key <evdev code>           press and release a key (30 is A, 42 left Shift, 1 Escape)
- *   move <x> <y> <w> <h>       put the pointer at x, y of a layout w by h pixels
- *   click <evdev button>       press and release a button (272 left, 273 right, 274 middle)
- *   power <on|off>             on KWin: turns every output on or off, as its power management does
- *   windows                    on KWin: a line for each window, "window <pid> <x> <y> <width>
- *                              <height> <fullscreen 0 or 1>", from its window management
- * It ends at the end of its input. */
+ * just appeared or is going; or, on KWin, which has neither, its fake input. It reads commands from
+ * standard input, one a line, and answers each with "ok" once the compositor has taken it: key
+ * <evdev code>           press and release a key (30 is A, 42 left Shift, 1 Escape) move <x> <y>
+ * <w> <h>       put the pointer at x, y of a layout w by h pixels click <evdev button>       press
+ * and release a button (272 left, 273 right, 274 middle) power <on|off>             on KWin: turns
+ * every output on or off, as its power management does windows                    on KWin: a line
+ * for each window, "window <pid> <x> <y> <width> <height> <fullscreen 0 or 1>", from its window
+ * management It ends at the end of its input. */
 #define _GNU_SOURCE
 #include "fake-input-client-protocol.h"
 #include "kwin-dpms-client-protocol.h"
@@ -47,23 +46,42 @@ struct window
 static struct window windows[64];
 static int window_count;
 
-static void w_title(void *d, struct org_kde_plasma_window *w, const char *t) { (void)d, (void)w, (void)t; }
-static void w_app_id(void *d, struct org_kde_plasma_window *w, const char *a) { (void)d, (void)w, (void)a; }
+static void w_title(void *d, struct org_kde_plasma_window *w, const char *t)
+{
+    (void)d, (void)w, (void)t;
+}
+static void w_app_id(void *d, struct org_kde_plasma_window *w, const char *a)
+{
+    (void)d, (void)w, (void)a;
+}
 static void w_state(void *d, struct org_kde_plasma_window *w, uint32_t flags)
 {
     (void)w;
     ((struct window *)d)->state = flags;
 }
-static void w_desktop(void *d, struct org_kde_plasma_window *w, int32_t n) { (void)d, (void)w, (void)n; }
-static void w_icon_name(void *d, struct org_kde_plasma_window *w, const char *n) { (void)d, (void)w, (void)n; }
+static void w_desktop(void *d, struct org_kde_plasma_window *w, int32_t n)
+{
+    (void)d, (void)w, (void)n;
+}
+static void w_icon_name(void *d, struct org_kde_plasma_window *w, const char *n)
+{
+    (void)d, (void)w, (void)n;
+}
 static void w_unmapped(void *d, struct org_kde_plasma_window *w)
 {
     (void)w;
     ((struct window *)d)->gone = 1;
 }
-static void w_initial(void *d, struct org_kde_plasma_window *w) { (void)d, (void)w; }
-static void w_parent(void *d, struct org_kde_plasma_window *w, struct org_kde_plasma_window *p) { (void)d, (void)w, (void)p; }
-static void w_geometry(void *d, struct org_kde_plasma_window *w, int32_t x, int32_t y, uint32_t width, uint32_t height)
+static void w_initial(void *d, struct org_kde_plasma_window *w)
+{
+    (void)d, (void)w;
+}
+static void w_parent(void *d, struct org_kde_plasma_window *w, struct org_kde_plasma_window *p)
+{
+    (void)d, (void)w, (void)p;
+}
+static void w_geometry(
+    void *d, struct org_kde_plasma_window *w, int32_t x, int32_t y, uint32_t width, uint32_t height)
 {
     (void)w;
     struct window *found = d;
@@ -72,15 +90,27 @@ static void w_geometry(void *d, struct org_kde_plasma_window *w, int32_t x, int3
     found->width = width;
     found->height = height;
 }
-static void w_icon(void *d, struct org_kde_plasma_window *w) { (void)d, (void)w; }
+static void w_icon(void *d, struct org_kde_plasma_window *w)
+{
+    (void)d, (void)w;
+}
 static void w_pid(void *d, struct org_kde_plasma_window *w, uint32_t pid)
 {
     (void)w;
     ((struct window *)d)->pid = pid;
 }
-static void w_entered(void *d, struct org_kde_plasma_window *w, const char *id) { (void)d, (void)w, (void)id; }
-static void w_menu(void *d, struct org_kde_plasma_window *w, const char *s, const char *o) { (void)d, (void)w, (void)s, (void)o; }
-static void w_resource(void *d, struct org_kde_plasma_window *w, const char *n) { (void)d, (void)w, (void)n; }
+static void w_entered(void *d, struct org_kde_plasma_window *w, const char *id)
+{
+    (void)d, (void)w, (void)id;
+}
+static void w_menu(void *d, struct org_kde_plasma_window *w, const char *s, const char *o)
+{
+    (void)d, (void)w, (void)s, (void)o;
+}
+static void w_resource(void *d, struct org_kde_plasma_window *w, const char *n)
+{
+    (void)d, (void)w, (void)n;
+}
 
 static const struct org_kde_plasma_window_listener window_listener = {
     .title_changed = w_title,
@@ -102,11 +132,24 @@ static const struct org_kde_plasma_window_listener window_listener = {
     .resource_name_changed = w_resource,
 };
 
-static void m_show_desktop(void *d, struct org_kde_plasma_window_management *m, uint32_t s) { (void)d, (void)m, (void)s; }
-static void m_window(void *d, struct org_kde_plasma_window_management *m, uint32_t id) { (void)d, (void)m, (void)id; }
-static void m_order(void *d, struct org_kde_plasma_window_management *m, struct wl_array *ids) { (void)d, (void)m, (void)ids; }
-static void m_order_uuid(void *d, struct org_kde_plasma_window_management *m, const char *u) { (void)d, (void)m, (void)u; }
-static void m_window_uuid(void *d, struct org_kde_plasma_window_management *m, uint32_t id, const char *uuid)
+static void m_show_desktop(void *d, struct org_kde_plasma_window_management *m, uint32_t s)
+{
+    (void)d, (void)m, (void)s;
+}
+static void m_window(void *d, struct org_kde_plasma_window_management *m, uint32_t id)
+{
+    (void)d, (void)m, (void)id;
+}
+static void m_order(void *d, struct org_kde_plasma_window_management *m, struct wl_array *ids)
+{
+    (void)d, (void)m, (void)ids;
+}
+static void m_order_uuid(void *d, struct org_kde_plasma_window_management *m, const char *u)
+{
+    (void)d, (void)m, (void)u;
+}
+static void m_window_uuid(
+    void *d, struct org_kde_plasma_window_management *m, uint32_t id, const char *uuid)
 {
     (void)d;
     (void)id;
@@ -142,9 +185,10 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         dpms = wl_registry_bind(registry, name, &org_kde_kwin_dpms_manager_interface, 1);
     else if (strcmp(interface, wl_output_interface.name) == 0 && output_count < 16)
         outputs[output_count++] = wl_registry_bind(registry, name, &wl_output_interface, 1);
-    else if (strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 && version >= 13)
+    else if (strcmp(interface, org_kde_plasma_window_management_interface.name) == 0
+        && version >= 13)
         management = wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
-                                      version < 16 ? version : 16);
+            version < 16 ? version : 16);
 }
 
 static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
@@ -205,14 +249,14 @@ static int run_fake(struct wl_display *display)
             org_kde_kwin_fake_input_keyboard_key(fake, a, WL_KEYBOARD_KEY_STATE_PRESSED);
             org_kde_kwin_fake_input_keyboard_key(fake, a, WL_KEYBOARD_KEY_STATE_RELEASED);
         } else if (sscanf(line, "move %u %u %u %u", &a, &b, &c, &d) == 4) {
-            org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int((int)a),
-                                                           wl_fixed_from_int((int)b));
+            org_kde_kwin_fake_input_pointer_motion_absolute(
+                fake, wl_fixed_from_int((int)a), wl_fixed_from_int((int)b));
         } else if (sscanf(line, "click %u", &a) == 1) {
             org_kde_kwin_fake_input_button(fake, a, WL_POINTER_BUTTON_STATE_PRESSED);
             org_kde_kwin_fake_input_button(fake, a, WL_POINTER_BUTTON_STATE_RELEASED);
         } else if (strncmp(line, "power ", 6) == 0 && dpms) {
             const uint32_t mode = strncmp(line + 6, "on", 2) == 0 ? ORG_KDE_KWIN_DPMS_MODE_ON
-                                                                    : ORG_KDE_KWIN_DPMS_MODE_OFF;
+                                                                  : ORG_KDE_KWIN_DPMS_MODE_OFF;
             for (int i = 0; i < output_count; ++i) {
                 struct org_kde_kwin_dpms *d = org_kde_kwin_dpms_manager_get(dpms, outputs[i]);
                 org_kde_kwin_dpms_set(d, mode);
@@ -225,7 +269,7 @@ static int run_fake(struct wl_display *display)
             for (int i = 0; i < window_count; ++i)
                 if (!windows[i].gone && windows[i].width > 0)
                     printf("window %u %d %d %u %u %d\n", windows[i].pid, windows[i].x, windows[i].y,
-                           windows[i].width, windows[i].height, (windows[i].state & 8) != 0);
+                        windows[i].width, windows[i].height, (windows[i].state & 8) != 0);
         } else {
             fprintf(stderr, "wlinput: unknown command: %s", line);
             return 2;

@@ -403,8 +403,9 @@ int main(int argc, char **argv)
             GUID setting;
             DWORD length;
             DWORD state;
-        } change = { { 0x6fe69556, 0x704a, 0x47a0, { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } },
-            sizeof(DWORD), strcmp(argv[3], "on") == 0 ? 1u : 0u };
+        } change
+            = { { 0x6fe69556, 0x704a, 0x47a0, { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } },
+                  sizeof(DWORD), strcmp(argv[3], "on") == 0 ? 1u : 0u };
         void *there = VirtualAllocEx(handle, NULL, sizeof change, MEM_COMMIT, PAGE_READWRITE);
         SIZE_T written = 0;
         if (!there || !WriteProcessMemory(handle, there, &change, sizeof change, &written)) {
