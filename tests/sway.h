@@ -286,7 +286,12 @@ private:
     bool send(const QString &command)
     {
         m_input.write(command.toLatin1() + '\n');
-        return reply() == "ok";
+        if (reply() == "ok")
+            return true;
+        qWarning("the input client did not take \"%s\" (%s): %s", qPrintable(command),
+            m_input.state() == QProcess::Running ? "running" : "ended",
+            m_input.readAllStandardError().constData());
+        return false;
     }
 
     QByteArray reply()
