@@ -174,9 +174,11 @@ void TestDrivers::saver()
     QVERIFY(m_x.cursorIsBlank());
     if (ending == "twelfth move") {
         // The first move onto the window above counts as one.
+        // Moves that queue up while a frame is drawn reach the saver as one, and frames on these
+        // drivers are slow on a busy machine: each move is given time to be seen on its own.
         for (int i = 0; i < 10; ++i) {
             xdotool({ "mousemove", QString::number(110 + 9 * i), "100" });
-            QTest::qWait(150);
+            QTest::qWait(500);
         }
         QVERIFY2(plumbo.running(), "ended on the eleventh move");
         xdotool({ "mousemove", "300", "300" });

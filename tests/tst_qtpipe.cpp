@@ -181,22 +181,24 @@ void TestQtPipe::sizeHints()
     QCOMPARE(view.sizeHint(), expected[dpiX].second);
 }
 
+// Counts the timer events that reach a view: each one requests a repaint.
+struct TimerCounter : QObject
+{
+    QSet<int> timers;
+    int events = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            timers.insert(static_cast<QTimerEvent *>(event)->timerId());
+            ++events;
+        }
+        return false;
+    }
+};
+
 void TestQtPipe::timersPerShow()
 {
-    // Counts the timer events that reach the view: each one requests a repaint.
-    struct TimerCounter : QObject
-    {
-        QSet<int> timers;
-        int events = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Timer) {
-                timers.insert(static_cast<QTimerEvent *>(event)->timerId());
-                ++events;
-            }
-            return false;
-        }
-    } counter;
+    TimerCounter counter;
     QtPipe view;
     view.installEventFilter(&counter);
     showAndWait(view, QSize(100, 100));
@@ -314,19 +316,7 @@ void TestQtPipe::destructionFreesLatticeBuffers()
 // draws at once, with its one timer again.
 void TestQtPipe::restsWhileUnseen()
 {
-    struct TimerCounter : QObject
-    {
-        QSet<int> timers;
-        int events = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Timer) {
-                timers.insert(static_cast<QTimerEvent *>(event)->timerId());
-                ++events;
-            }
-            return false;
-        }
-    } counter;
+    TimerCounter counter;
     BlendProbe view;
     view.installEventFilter(&counter);
     showAndWait(view, QSize(200, 150));

@@ -30,7 +30,8 @@ static struct zwlr_virtual_pointer_manager_v1 *pointers;
 static struct org_kde_kwin_fake_input *fake;
 static struct org_kde_plasma_window_management *management;
 static struct org_kde_kwin_dpms_manager *dpms;
-static struct wl_output *outputs[16];
+static struct wl_registry *globals;
+static uint32_t output_names[16];
 static int output_count;
 
 /* The windows KWin says there are, as it last said. */
@@ -183,8 +184,10 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4);
     else if (strcmp(interface, org_kde_kwin_dpms_manager_interface.name) == 0)
         dpms = wl_registry_bind(registry, name, &org_kde_kwin_dpms_manager_interface, 1);
+    /* Outputs are bound only when their power is set: where they come and go (sway's tests),
+       binding one the compositor has just withdrawn is a fatal error. */
     else if (strcmp(interface, wl_output_interface.name) == 0 && output_count < 16)
-        outputs[output_count++] = wl_registry_bind(registry, name, &wl_output_interface, 1);
+        output_names[output_count++] = name;
     else if (strcmp(interface, org_kde_plasma_window_management_interface.name) == 0
         && version >= 13)
         management = wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
@@ -195,7 +198,12 @@ static void global_remove(void *data, struct wl_registry *registry, uint32_t nam
 {
     (void)data;
     (void)registry;
-    (void)name;
+    for (int i = 0; i < output_count; ++i) {
+        if (output_names[i] == name) {
+            output_names[i] = output_names[--output_count];
+            break;
+        }
+    }
 }
 
 static const struct wl_registry_listener registry_listener = { global, global_remove };
@@ -258,9 +266,12 @@ static int run_fake(struct wl_display *display)
             const uint32_t mode = strncmp(line + 6, "on", 2) == 0 ? ORG_KDE_KWIN_DPMS_MODE_ON
                                                                   : ORG_KDE_KWIN_DPMS_MODE_OFF;
             for (int i = 0; i < output_count; ++i) {
-                struct org_kde_kwin_dpms *d = org_kde_kwin_dpms_manager_get(dpms, outputs[i]);
+                struct wl_output *output
+                    = wl_registry_bind(globals, output_names[i], &wl_output_interface, 1);
+                struct org_kde_kwin_dpms *d = org_kde_kwin_dpms_manager_get(dpms, output);
                 org_kde_kwin_dpms_set(d, mode);
                 org_kde_kwin_dpms_release(d);
+                wl_output_destroy(output);
             }
         } else if (strncmp(line, "windows", 7) == 0 && management) {
             /* Twice: windows announced in the first answer send their properties in the second. */
@@ -290,8 +301,8 @@ int main(void)
         fprintf(stderr, "wlinput: no Wayland display\n");
         return 1;
     }
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
+    globals = wl_display_get_registry(display);
+    wl_registry_add_listener(globals, &registry_listener, NULL);
     wl_display_roundtrip(display);
     if (fake && (!keyboards || !pointers))
         return run_fake(display);
