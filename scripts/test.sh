@@ -49,8 +49,50 @@ if [ -n "$qt6" ]; then
     esac
     exit 0
 fi
+# Everything: the builds the later suites need are made in the background at the lowest priority
+# while the earlier suites run, whose tests spend most of their time waiting on displays; each
+# suite then waits for its own build. Every package is installed first, so that only this shell
+# ever runs apt.
+everything() {
+    bash scripts/deps.sh clang libclang-rt-dev llvm dpkg-dev file lintian mate-screensaver \
+        '?xfce4-screensaver' dbus-x11 dbus libglib2.0-bin procps g++-mingw-w64-x86-64-posix \
+        xz-utils nsis wine wine64 python3-pefile unzip
+    with_qt6 bash scripts/deps.sh
+    bash scripts/build.sh
+    logs=build-logs
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    setsid bash -c '
+        step() { name=$1; shift; nice -n 19 "$@" >"$0/$name.log" 2>&1; echo $? >"$0/$name.status"; }
+        step asan bash scripts/build-asan.sh
+        step deb bash scripts/package.sh
+        step windows bash scripts/test-windows.sh --build
+        step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh
+        step qt6-asan env PLUMBO_QT_MAJOR=6 bash scripts/build-asan.sh' "$logs" &
+    builds=$!
+    trap 'kill -- -$builds 2>/dev/null || true' EXIT
+    built() {
+        while [ ! -s "$logs/$1.status" ]; do sleep 2; done
+        [ "$(cat "$logs/$1.status")" = 0 ] && return 0
+        echo "test: the $1 build failed:" >&2
+        tail -n 40 "$logs/$1.log" >&2
+        return 1
+    }
+    native
+    built asan
+    sanitize
+    built deb
+    package
+    built windows
+    bash scripts/test-windows.sh
+    built qt6
+    with_qt6 native
+    built qt6-asan
+    with_qt6 sanitize
+}
+
 case "$mode" in
-    all) native; sanitize; package; bash scripts/test-windows.sh; with_qt6 native; with_qt6 sanitize ;;
+    all) everything ;;
     --native) native ;;
     --sanitize) sanitize ;;
     --package) package ;;
