@@ -62,7 +62,10 @@ everything() {
     logs=build-logs
     rm -rf "$logs"
     mkdir -p "$logs"
+    # A session of its own, so that it can be ended as one; where the kernel groups the scheduling
+    # of each session (autogroup), the group's own priority is what gives way to the suites.
     setsid bash -c '
+        echo 19 >/proc/self/autogroup 2>/dev/null || true
         step() { name=$1; shift; nice -n 19 "$@" >"$0/$name.log" 2>&1; echo $? >"$0/$name.status"; }
         step asan bash scripts/build-asan.sh
         step deb bash scripts/package.sh
