@@ -4,6 +4,7 @@
 #include "app/viewkind.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 
 #include <memory>
@@ -51,6 +52,20 @@ protected:
         View::showEvent(event);
         // No waiting for a host that is not there: the first timer event then ends the program.
         this->startTimer(1000);
+    }
+
+    bool event(QEvent *event) override
+    {
+        // The host takes our window with it, and a frame begun on a window the X server no
+        // longer has can crash Mesa's GL, which then reads the size of a window it cannot find:
+        // the basic view, drawing straight into its window, begins no frame once the host is gone.
+        if constexpr (!isWidget<View>) {
+            if (event->type() == QEvent::UpdateRequest && m_embedded && !hostAlive()) {
+                QCoreApplication::quit();
+                return true;
+            }
+        }
+        return View::event(event);
     }
 
     void timerEvent(QTimerEvent *event) override
