@@ -56,12 +56,12 @@ protected:
 
     bool event(QEvent *event) override
     {
-        // The host takes our window with it, and a frame begun on a window the X server no
-        // longer has can crash Mesa's GL, which then reads the size of a window it cannot find:
-        // the basic view, drawing straight into its window, begins no frame once the host is gone.
+        // The host takes our window with it, and Mesa's GL crashes on a window the X server no
+        // longer has, reading a size it cannot get: the basic view, drawing straight into its
+        // window, begins no frame once the host is gone.
         if constexpr (!isWidget<View>) {
             if (event->type() == QEvent::UpdateRequest && m_embedded && !hostAlive()) {
-                QCoreApplication::quit();
+                hostGone();
                 return true;
             }
         }
@@ -75,7 +75,7 @@ protected:
         // the existence check then confirms.
         const QSize size = m_platform ? m_platform->clientSize(m_host) : QSize();
         if (!size.isValid() && !hostAlive()) {
-            QCoreApplication::quit();
+            hostGone();
             return;
         }
         // A screen locker's window changes size with the monitors behind it. The toolkit takes our
@@ -86,6 +86,13 @@ protected:
     }
 
 private:
+    void hostGone()
+    {
+        if constexpr (!isWidget<View>)
+            this->abandonWindow();
+        QCoreApplication::quit();
+    }
+
     bool hostAlive() const { return m_platform && m_host != 0 && m_platform->exists(m_host); }
 
     quintptr m_host;
