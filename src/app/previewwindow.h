@@ -60,13 +60,15 @@ protected:
         // longer has, reading a size it cannot get: the basic view, drawing straight into its
         // window, begins no frame once the host is gone.
         if constexpr (!isWidget<View>) {
-            if (event->type() == QEvent::UpdateRequest && m_embedded && !hostAlive()) {
+            if (event->type() == QEvent::UpdateRequest && windowLost()) {
                 hostGone();
                 return true;
             }
         }
         return View::event(event);
     }
+
+    bool windowLost() const override { return m_embedded && !hostAlive(); }
 
     void timerEvent(QTimerEvent *event) override
     {

@@ -83,6 +83,9 @@ protected:
     // Runs the work with the surface's context current, and leaves the context as it found it;
     // nothing where the surface has no context yet (the first initialisation builds the lattice).
     virtual void withContext(const std::function<void()> &work) = 0;
+    // Whether the window drawn into has been taken away behind the toolkit's back (a preview's
+    // host destroyed with it): no GL may touch it then.
+    virtual bool windowLost() const { return false; }
 
 private:
     void restOrWake();

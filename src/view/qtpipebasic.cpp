@@ -76,8 +76,14 @@ void QtPipeBasic::withContext(const std::function<void()> &work)
 
 bool QtPipeBasic::drawFrame()
 {
-    if (!isExposed() || size().isEmpty() || !makeCurrent())
+    if (!isExposed() || size().isEmpty() || windowLost() || !makeCurrent())
         return false;
+    // Binding the context asks the window's size, which Mesa cannot read of a window that went
+    // meanwhile: then nothing is drawn into what it allocated, now or ever.
+    if (windowLost()) {
+        abandonWindow();
+        return false;
+    }
     // What the full view's widget does before each of its frames.
     m_gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     paintScene();
