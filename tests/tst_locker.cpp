@@ -309,13 +309,20 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     QVERIFY2(
         within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
 
-    // Pipes across each monitor, not in a preview-sized corner of it.
+    // Pipes across each monitor, not in a preview-sized corner of it. Judged on one look: a second
+    // look may come just after a run has ended and the screen was cleared.
     for (const QRect &monitor : monitors) {
         QRect bounds;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (bounds = litBounds(x.grab(x.root(), monitor))).width() > monitor.width() / 2
-                && bounds.height() > monitor.height() / 2,
-            30000);
+        const bool across = within(30000, [&] {
+            bounds = litBounds(x.grab(x.root(), monitor));
+            return bounds.width() > monitor.width() / 2 && bounds.height() > monitor.height() / 2;
+        });
+        QVERIFY2(across,
+            qPrintable(QString("pipes lit at most %1x%2 of a %3x%4 monitor")
+                           .arg(bounds.width())
+                           .arg(bounds.height())
+                           .arg(monitor.width())
+                           .arg(monitor.height())));
     }
 
     // Unlocking: the locker ends its savers with SIGTERM.
