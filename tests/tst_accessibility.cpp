@@ -200,31 +200,31 @@ void TestAccessibility::readAndWorked()
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     const QString nodes = language == "de" ? "k" : "n";
     xdotool({ "key", "alt+" + nodes });
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !find(all = read(plumbo.pid()), "check box", names[1])->states.contains("checked"), 10000);
+    // Each condition is judged on the reading that found it: reading the tree again takes the
+    // program seconds while it draws its preview on a software renderer.
+    QVERIFY(within(10000, [&] {
+        const Accessible *box = find(all = read(plumbo.pid()), "check box", names[1]);
+        return box && !box->states.contains("checked");
+    }));
     xdotool({ "key", language == "de" ? "alt+r" : "alt+p", "Up", "Up" });
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            all = read(plumbo.pid());
-            for (const Accessible &a : all)
-                if (a.role == "spin button")
-                    return a.value == 6.0 && a.states.contains("focused");
-            return false;
-        }(),
-        10000);
+    QVERIFY(within(10000, [&] {
+        all = read(plumbo.pid());
+        for (const Accessible &a : all)
+            if (a.role == "spin button")
+                return a.value == 6.0 && a.states.contains("focused");
+        return false;
+    }));
 
     // The About box by its button's letter; its links can be reached too.
     xdotool({ "key", language == "de" ? "alt+i" : "alt+a" });
     int links = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            all = read(plumbo.pid());
-            links = 0;
-            for (const Accessible &a : all)
-                links += a.role == "label" && a.states.contains("focusable");
-            return find(all, "dialog", aboutTitle) != nullptr;
-        }(),
-        30000);
+    QVERIFY(within(30000, [&] {
+        all = read(plumbo.pid());
+        links = 0;
+        for (const Accessible &a : all)
+            links += a.role == "label" && a.states.contains("focusable");
+        return find(all, "dialog", aboutTitle) != nullptr;
+    }));
     QCOMPARE(links, 3); // the About box's two links and the tune
     xdotool({ "key", "Escape" });
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
