@@ -59,6 +59,7 @@ everything() {
         xz-utils nsis wine wine64 python3-pefile unzip
     with_qt6 bash scripts/deps.sh
     bash scripts/build.sh
+    echo "test: packages installed and Plumbo built in $SECONDS s"
     logs=build-logs
     rm -rf "$logs"
     mkdir -p "$logs"
@@ -81,17 +82,32 @@ everything() {
         tail -n 40 "$logs/$1.log" >&2
         return 1
     }
+    # Each stage says when it starts, so that a slow run shows where its time went.
+    started=$SECONDS
+    stage() { echo "test: $1 (+$((SECONDS - started)) s)"; }
+    stage "the Linux suite"
     native
+    stage "waiting for the sanitizer build"
     built asan
+    stage "the sanitizer suite"
     sanitize
+    stage "waiting for the package"
     built deb
+    stage "the package"
     package
+    stage "waiting for the Windows build"
     built windows
+    stage "the Windows tests"
     bash scripts/test-windows.sh
+    stage "waiting for the Qt 6 build"
     built qt6
+    stage "the Qt 6 Linux suite"
     with_qt6 native
+    stage "waiting for the Qt 6 sanitizer build"
     built qt6-asan
+    stage "the Qt 6 sanitizer suite"
     with_qt6 sanitize
+    stage "done"
 }
 
 case "$mode" in
