@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile.h"
+#include "within.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -121,18 +122,4 @@ inline QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)
         QTest::qWait(50);
     }
     return windows;
-}
-
-// Waits for the condition, by the clock: looking takes time of its own.
-template<typename Condition>
-bool within(int milliseconds, Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
 }

@@ -160,8 +160,8 @@ void TestDrivers::saver()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_x.geometry(windows[0]), screen);
     if (expect == Pipes) {
-        QTRY_VERIFY2_WITH_TIMEOUT(pipes(look(m_x.grab(m_x.root(), screen)), 2000),
-            qPrintable(text(look(m_x.grab(m_x.root(), screen)))), 15000);
+        QVERIFY2(within(15000, [&] { return pipes(look(m_x.grab(m_x.root(), screen)), 2000); }),
+            qPrintable(text(look(m_x.grab(m_x.root(), screen)))));
         // Growing and turning.
         const QImage first = m_x.grab(m_x.root(), screen);
         QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
@@ -206,9 +206,10 @@ void TestDrivers::preview()
         QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
         const QRect all(QPoint(0, 0), size);
         if (expect == Pipes)
-            QTRY_VERIFY2_WITH_TIMEOUT(
-                pipes(look(m_x.grab(m_x.root(), all.translated(40, 40))), 200),
-                qPrintable(text(look(m_x.grab(m_x.root(), all.translated(40, 40))))), 15000);
+            QVERIFY2(
+                within(15000,
+                    [&] { return pipes(look(m_x.grab(m_x.root(), all.translated(40, 40))), 200); }),
+                qPrintable(text(look(m_x.grab(m_x.root(), all.translated(40, 40))))));
     }
     if (expect == Black) {
         QTest::qWait(1000);

@@ -102,7 +102,7 @@ void TestEndToEnd::saverEnds()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.geometry(windows[0]), QGuiApplication::primaryScreen()->geometry());
     // Running: the first frames are drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 0, 15000);
+    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 0; }));
 
     for (const QStringList &command : harmless) {
         xdotool(command);
@@ -147,7 +147,7 @@ void TestEndToEnd::saverDraws()
     QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_ABOVE")));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (pipes) {
-        QTRY_VERIFY_WITH_TIMEOUT(litPixels(m_x.grab(m_x.root(), screen)) > 5000, 15000);
+        QVERIFY(within(15000, [&] { return litPixels(m_x.grab(m_x.root(), screen)) > 5000; }));
         const QImage first = m_x.grab(m_x.root(), screen);
         // The pipes grow.
         QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
@@ -185,7 +185,7 @@ void TestEndToEnd::saverOnTwoScreens()
         shown << text(m_x.geometry(w));
     QCOMPARE(shown, expected);
     for (xcb_window_t w : windows)
-        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, w) > 1000, 15000);
+        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, w) > 1000; }));
     xdotool({ "mousemove", "20", "20" });
     QVERIFY(m_x.cursorIsBlank());
     xdotool({ "click", "1" });
@@ -248,7 +248,7 @@ void TestEndToEnd::hostileSettingsFile()
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
     if (pipes)
-        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 5000, 15000);
+        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 5000; }));
     xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
 }
@@ -287,7 +287,7 @@ void TestEndToEnd::settingsMode()
     QVERIFY2(g.width() > 300 && g.height() > 250, "the dialog with its preview");
     // The live preview draws (no pipes with a count of 0).
     if (!written.contains("Pipe=0"))
-        QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
+        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
     // A successful save shows nothing: the program ends by itself.
@@ -327,7 +327,7 @@ void TestEndToEnd::settingsOwnedByCaller()
     } else {
         QVERIFY(!transientFor.contains(host));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
+    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(5000));
@@ -354,12 +354,12 @@ void TestEndToEnd::preview()
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
     // Plumbo's own window is read; the message says what the server showed, should it stay dark.
     const xcb_window_t preview = children[0];
-    QTRY_VERIFY2_WITH_TIMEOUT(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000,
+    QVERIFY2(
+        within(30000, [&] { return litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000; }),
         qPrintable(QString("depths: host %1, preview %2, lit %3")
                        .arg(m_x.depth(hostId))
                        .arg(m_x.depth(preview))
-                       .arg(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))))),
-        30000);
+                       .arg(litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))))));
 
     // Clicks and keys do nothing to the preview.
     const QPoint centre = host->mapToGlobal(QPoint(160, 120));
@@ -397,8 +397,9 @@ void TestEndToEnd::previewFollowsHostSize()
         // The picture fills the new size: pipes on both halves, not only in the old corner.
         const QRect left(0, 0, size.width() / 2, size.height());
         const QRect right(size.width() / 2, 0, size.width() - size.width() / 2, size.height());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200, 15000);
+        QVERIFY(within(15000, [&] {
+            return litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200;
+        }));
     }
     m_x.destroyWindow(host);
     QVERIFY(plumbo.endsCleanly(5000));
@@ -540,7 +541,7 @@ void TestEndToEnd::saverUnderScaling()
     QCOMPARE(windows.size(), 1);
     const QRect screen = m_x.geometry(m_x.root());
     QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(windows[0]), screen, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 20000, 20000);
+    QVERIFY(within(20000, [&] { return litPixelsOf(m_x, windows[0]) > 20000; }));
     const QImage shown = m_x.grab(windows[0], QRect(QPoint(), screen.size()));
     int blocks = 0, mixed = 0;
     for (int y = 0; y + 1 < shown.height(); y += 2)
@@ -609,7 +610,7 @@ void TestEndToEnd::waylandDisplayGone()
     QVERIFY(plumbo.start({ mode }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
     QCOMPARE(windows.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(litPixelsOf(m_x, windows[0]) > 1000, 15000);
+    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     if (mode == "/c")
         xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });

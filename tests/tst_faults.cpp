@@ -150,8 +150,9 @@ void TestFaults::twoDialogsClosedTogether()
         xdotool({ "windowmove", QString::number(bw[0]), "640", "0" });
         QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(bw[0]).topLeft(), QPoint(640, 0), 10000);
         for (xcb_window_t w : { aw[0], bw[0] })
-            QTRY_VERIFY_WITH_TIMEOUT(
-                litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000, 15000);
+            QVERIFY(within(15000, [&] {
+                return litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000;
+            }));
 
         // Both closed at the same moment.
         QProcess::startDetached(
@@ -278,8 +279,9 @@ void TestFaults::displayGoesAway()
         QVERIFY(plumbo.start(
             preview ? QStringList { "/p", QString::number(drawn) } : QStringList { "/s" }));
         // Drawing: the server holds the picture.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0, 15000);
+        QVERIFY(within(15000, [&] {
+            return litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0;
+        }));
     }
     QVERIFY(plumbo.running());
 

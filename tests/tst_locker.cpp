@@ -247,7 +247,7 @@ void TestLocker::moduleFollowsItsWindow()
         // Not cut off: the picture reaches into the far half of the window.
         const QRect farHalf(
             size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
-        QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(window, farHalf)) > 20, 15000);
+        QVERIFY(within(15000, [&] { return litPixels(x.grab(window, farHalf)) > 20; }));
     }
     module.terminate(); // SIGTERM, as the locker sends it
     QVERIFY(module.waitForFinished(5000));
@@ -309,8 +309,7 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     QVERIFY2(
         within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
 
-    // Pipes across each monitor, not in a preview-sized corner of it. Judged on one look: a second
-    // look may come just after a run has ended and the screen was cleared.
+    // Pipes across each monitor, not in a preview-sized corner of it.
     for (const QRect &monitor : monitors) {
         QRect bounds;
         const bool across = within(30000, [&] {

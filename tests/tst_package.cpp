@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "installed.h"
 #include "unprivileged.h"
+#include "within.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -157,13 +158,14 @@ void TestPackage::mateListsAndPreviews()
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
-            && x.rootGeometry(pane).width() > 100,
-        30000);
+    QVERIFY(within(30000, [&] {
+        return plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
+            && x.rootGeometry(pane).width() > 100;
+    }));
     // The pane is the preferences dialog's, and pipes grow in it.
     QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
-    QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
+    QVERIFY(within(30000, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
     // The picture of it that the Linux guide shows, when asked for (scripts/screenshots.sh).
     const QString pictures = qEnvironmentVariable("PLUMBO_SCREENSHOTS");
     if (!pictures.isEmpty()) {
@@ -191,8 +193,8 @@ void TestPackage::mateActivates()
         " && while [ ! -e \"$HOME/deactivate\" ]; do sleep 0.2; done"
         " && mate-screensaver-command --deactivate && sleep 3");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
+        session.readAll().right(2000).constData());
 
     // Pipes across the whole screen, not in a corner.
     X11Probe x;
@@ -207,7 +209,7 @@ void TestPackage::mateActivates()
                     bounds |= QRect(xx, y, 1, 1);
         return bounds.width() > screen.width() / 3 && bounds.height() > screen.height() / 3;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(spread(), 30000);
+    QVERIFY(within(30000, spread));
 
     QVERIFY(writeIniFile(m_home.path() + "/deactivate", ""));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
@@ -234,11 +236,12 @@ void TestPackage::mateLocksAndPauses()
         " && sleep 2 && mate-screensaver-command --lock"
         " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
+        session.readAll().right(2000).constData());
     const qint64 pid = plumbos().first();
     X11Probe x;
-    QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
+    QVERIFY(
+        within(30000, [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
     QVERIFY(stateOf(pid) != 'T');
 
     // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
@@ -300,12 +303,13 @@ void TestPackage::xfceListsAndPreviews()
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
-            && x.rootGeometry(pane).width() > 100,
-        30000);
+    QVERIFY(within(30000, [&] {
+        return plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
+            && x.rootGeometry(pane).width() > 100;
+    }));
     const QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
-    QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), inDialog)) > 2000, 30000);
+    QVERIFY(within(30000, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
 
     // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
     // box, which would take the key otherwise. The search box may open late and take the first
@@ -397,11 +401,12 @@ void TestPackage::xfceLocksAndPauses()
             + " && sleep 2 && xfce4-screensaver-command --lock"
             + " && while [ ! -e \"$HOME/unlocked\" ]; do sleep 0.2; done");
     QVERIFY(session.waitForStarted(10000));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        plumbos().size() == 1, session.readAll().right(2000).constData(), 30000);
+    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
+        session.readAll().right(2000).constData());
     const qint64 pid = plumbos().first();
     X11Probe x;
-    QTRY_VERIFY_WITH_TIMEOUT(litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000, 30000);
+    QVERIFY(
+        within(30000, [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
     QVERIFY(stateOf(pid) != 'T');
 
     // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
