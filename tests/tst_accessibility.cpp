@@ -168,12 +168,19 @@ void TestAccessibility::readAndWorked()
 
     // Every control named by its visible label, the mnemonic's marker left out; the spin box by
     // the label beside it, which it is also said to be labelled by.
-    QList<Accessible> all = read(plumbo.pid());
+    // A reading taken while the dialog is still being put on the bus may lack its controls, as a
+    // screen reader's would: it reads again.
+    QList<Accessible> all;
     const Accessible *spin = nullptr;
-    for (const Accessible &a : all)
-        if (a.role == "spin button")
-            spin = &a;
-    QVERIFY2(spin, "no spin box on the bus");
+    auto spinRead = [&] {
+        all = read(plumbo.pid());
+        spin = nullptr;
+        for (const Accessible &a : all)
+            if (a.role == "spin button")
+                spin = &a;
+        return spin != nullptr;
+    };
+    QVERIFY2(within(30000, spinRead), "no spin box on the bus");
     QCOMPARE(spin->name, names[0]);
     QVERIFY2(spin->labelledBy.contains(names[0]), qPrintable(spin->labelledBy.join(", ")));
     QCOMPARE(spin->value, 4.0);
