@@ -132,27 +132,19 @@ bool TestKWin::covered(qint64 pid, QString *seen)
             fitting += w.pid == pid && w.rect == KWin::output(o) && w.fullscreen;
         const QImage picture = m_kwin->grab(o);
         const int coloured = colouredPixels(picture);
-        // The model's middle is the window's: a window the size of the output has it there.
-        qint64 sx = 0, sy = 0;
-        int n = 0;
-        for (int y = 0; y < picture.height(); y += 4) {
-            for (int x = 0; x < picture.width(); x += 4) {
-                if (qGray(picture.pixel(x, y)) > 20) {
-                    sx += x;
-                    sy += y;
-                    ++n;
-                }
-            }
-        }
-        const QPoint middle = n ? QPoint(int(sx / n), int(sy / n)) : QPoint();
-        const bool centred = n && qAbs(middle.x() - 640) < 320 && qAbs(middle.y() - 512) < 256;
-        ok = ok && fitting == 1 && coloured > 500 && centred;
-        pictures << QString("output %1: %2 fitting, %3 coloured, middle of the picture at %4,%5")
+        // Drawn over the whole output, not in a window of the toolkit's default size in its
+        // corner. Where the lattice's pipes happen to lie is the run's: not where they centre.
+        const QRect corner(0, 0, 640, 480);
+        int beyond = 0;
+        for (int y = 0; y < picture.height(); y += 4)
+            for (int x = 0; x < picture.width(); x += 4)
+                beyond += qGray(picture.pixel(x, y)) > 20 && !corner.contains(x, y);
+        ok = ok && fitting == 1 && coloured > 500 && beyond > 50;
+        pictures << QString("output %1: %2 fitting, %3 coloured, %4 lit beyond a 640x480 corner")
                         .arg(o)
                         .arg(fitting)
                         .arg(coloured)
-                        .arg(middle.x())
-                        .arg(middle.y());
+                        .arg(beyond);
     }
     *seen = "Plumbo's windows: " + shown.join(", ") + "; " + pictures.join("; ");
     return ok;
