@@ -317,7 +317,7 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
             return bounds.width() > monitor.width() / 2 && bounds.height() > monitor.height() / 2;
         });
         QVERIFY2(across,
-            qPrintable(QString("pipes lit at most %1x%2 of a %3x%4 monitor")
+            qPrintable(QString("pipes lit over %1x%2 of a %3x%4 monitor at the last look")
                            .arg(bounds.width())
                            .arg(bounds.height())
                            .arg(monitor.width())
