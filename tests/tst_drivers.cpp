@@ -228,8 +228,8 @@ void TestDrivers::settings()
     QCOMPARE(windows.size(), 1);
     const QRect dialog = m_x.rootGeometry(windows[0]);
     if (expect == Pipes) {
-        QTRY_VERIFY2_WITH_TIMEOUT(pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200),
-            qPrintable(text(viewOf(m_x.grab(m_x.root(), dialog)))), 15000);
+        QVERIFY2(within(15000, [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }),
+            qPrintable(text(viewOf(m_x.grab(m_x.root(), dialog)))));
     } else {
         // In place of the pipes, one line of light letters on black, and not a coloured pixel.
         QTest::qWait(1000);
@@ -245,7 +245,7 @@ void TestDrivers::settings()
     // would let it go rather than close the dialog.
     QTest::qWait(500);
     if (expect == Pipes)
-        QTRY_VERIFY_WITH_TIMEOUT(pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200), 15000);
+        QVERIFY(within(15000, [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
     QVERIFY(plumbo.endsCleanly(5000));

@@ -522,7 +522,7 @@ void TestEndToEnd::previewUnderScaling()
                 return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(quartersLit(), 20000);
+    QVERIFY(within(20000, quartersLit));
     m_x.destroyWindow(host);
     QVERIFY(plumbo.endsCleanly(5000));
 }
@@ -567,7 +567,7 @@ void TestEndToEnd::saverUnderScaling()
                 lit += !quarter.contains(x, y) && (now.pixel(x, y) & 0xffffff) != 0;
         return lit;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(litOutsideQuarter() > 2000, 20000);
+    QVERIFY(within(20000, [&] { return litOutsideQuarter() > 2000; }));
     xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));
 }

@@ -1,5 +1,6 @@
 #include "glfixture.h"
 #include "simhelpers.h"
+#include "within.h"
 
 #include "sim/qvmaterial.h"
 #include "view/qtpipe.h"
@@ -292,7 +293,7 @@ void TestFrame::renderedFrame()
         look.levels = levels.size();
         return look.lit > 3000 && look.coloured > 500 && look.levels > 40;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(grown(), 20000);
+    QVERIFY(within(20000, grown));
     image.save(QString("%1/frame-%2.png")
                    .arg(QCoreApplication::applicationDirPath(), sectionR ? "rect" : "round"));
 }

@@ -44,6 +44,22 @@ wait_exit() {
     wait "$pid"
 }
 lit() { convert "$1" -colorspace gray -threshold 2% -format "%[fx:round(mean*w*h)]" info:; }
+# Pictures of the screen a second apart, taken until a pair shows pipes (over 5000 lit pixels) that
+# grow (over 100 pixels changed), for up to $2 seconds: a run whose pipes all got stuck clears the
+# lattice, so one look may fall on an empty screen. The figures are the pair judged: drawn_lit and
+# drawn_changed.
+drawing() {  # picture name, seconds
+    local deadline=$((SECONDS + $2))
+    while :; do
+        xwd -root -silent | convert xwd:- "$1-first.png"
+        sleep 1
+        xwd -root -silent | convert xwd:- "$1.png"
+        drawn_lit=$(lit "$1.png")
+        drawn_changed=$(compare -metric AE "$1-first.png" "$1.png" null: 2>&1 | cut -d' ' -f1)
+        [ "$drawn_lit" -gt 5000 ] && [ "$drawn_changed" -gt 100 ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+    done
+}
 # The first window whose title matches, asked anew until one is there (60 s): a window that goes
 # while xdotool looks it over ends xdotool with the X server's error.
 find_window() {
@@ -62,15 +78,11 @@ result "executable: PE32+, GUI, system DLLs only, icon and version resources" $?
 # Saver: pipes grow, and a key ends it with exit code 0.
 wine Plumbo.scr /s >saver.log 2>&1 &
 pid=$!
-sleep 10
-xwd -root -silent | convert xwd:- first.png
-sleep 1
-xwd -root -silent | convert xwd:- second.png
-lit1=$(lit second.png)
-changed=$(compare -metric AE first.png second.png null: 2>&1 | cut -d' ' -f1)
-echo "saver: $lit1 lit pixels, $changed changed in a second"
-[ "$lit1" -gt 5000 ] && [ "$changed" -gt 100 ]
-result "saver draws growing pipes" $?
+sleep 5
+drawing saver 30
+status=$?
+echo "saver: $drawn_lit lit pixels, $drawn_changed changed in a second"
+result "saver draws growing pipes" $status
 xdotool mousemove 640 360
 sleep 0.3
 xdotool key a
@@ -162,19 +174,14 @@ result "settings dialog closes with Escape and writes Plumbo.ini" $?
 # cut-down driver does not have. On Windows, Direct3D never sits on the OpenGL driver, so for these
 # rows it is Wine's own renderer without OpenGL.
 gl_row() {  # name, then Mesa's settings
-    local name=$1 status=0 lit changed
+    local name=$1 status=0
     shift
     wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
     env "$@" wine Plumbo.scr /s >gl-saver.log 2>&1 &
     local pid=$!
-    sleep 10
-    xwd -root -silent | convert xwd:- gl-first.png
-    sleep 1
-    xwd -root -silent | convert xwd:- gl-second.png
-    lit=$(lit gl-second.png)
-    changed=$(compare -metric AE gl-first.png gl-second.png null: 2>&1 | cut -d' ' -f1)
-    echo "$name: saver $lit lit pixels, $changed changed in a second"
-    [ "$lit" -gt 5000 ] && [ "$changed" -gt 100 ] || status=1
+    sleep 5
+    drawing gl-saver 30 || status=1
+    echo "$name: saver $drawn_lit lit pixels, $drawn_changed changed in a second"
     xdotool mousemove 640 360
     sleep 0.3
     xdotool key a
@@ -337,11 +344,8 @@ wine Plumbo.scr /s >saver144.log 2>&1 &
 pid=$!
 wine host.exe Plumbo.scr covered
 status=$?
-sleep 3
-xwd -root -silent | convert xwd:- dpi144.png
-lit144=$(lit dpi144.png)
-echo "saver at 144 DPI: $lit144 lit pixels"
-[ "$lit144" -gt 5000 ] || status=1
+drawing dpi144 30 || status=1
+echo "saver at 144 DPI: $drawn_lit lit pixels"
 xdotool mousemove 640 360
 sleep 0.3
 xdotool key a
@@ -469,10 +473,9 @@ result "setup /S: Plumbo.scr in the 64-bit system folder, the current screen sav
 status=0
 wine 'C:\windows\system32\Plumbo.scr' /s >installed.log 2>&1 &
 pid=$!
-sleep 8
-xwd -root -silent | convert xwd:- installed.png
-echo "the installed saver: $(lit installed.png) lit pixels"
-[ "$(lit installed.png)" -gt 5000 ] || status=1
+sleep 5
+drawing installed 30 || status=1
+echo "the installed saver: $drawn_lit lit pixels"
 # Installed again over the running saver: it is ended, the file replaced in place.
 wine setup.exe /S || status=1
 wineserver -w
@@ -521,6 +524,6 @@ installed || status=1
 result "setup by keys, in German: Plumbo installed" $status
 export WINEPREFIX="$work/prefix"
 
-[ -n "${PLUMBO_WINE_ARTIFACTS:-}" ] && cp first.png second.png dialog.png "$PLUMBO_WINE_ARTIFACTS"/ 2>/dev/null
+[ -n "${PLUMBO_WINE_ARTIFACTS:-}" ] && cp saver-first.png saver.png dialog.png "$PLUMBO_WINE_ARTIFACTS"/ 2>/dev/null
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
