@@ -377,15 +377,16 @@ void TestPackage::xfceActivatesOnEveryMonitor()
             left.removeAll(pane);
         }
         QStringList lit;
-        for (const QRect &m : monitors)
-            lit << QString::number(litPixels(x.grab(x.root(), m)));
+        bool drawn = true;
+        for (const QRect &m : monitors) {
+            const int n = litPixels(x.grab(x.root(), m));
+            lit << QString::number(n);
+            drawn = drawn && n > 5000;
+        }
         seen = QString("panes %1; lit %2").arg(panes.join(", "), lit.join(", "));
-        return plumbos().size() == monitors.size() && left.isEmpty()
-            && litPixels(x.grab(x.root(), monitors[0])) > 5000
-            && litPixels(x.grab(x.root(), monitors[1])) > 5000;
+        return plumbos().size() == monitors.size() && left.isEmpty() && drawn;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        covered(), qPrintable(seen + "; " + session.readAll().right(2000)), 30000);
+    QVERIFY2(within(30000, covered), qPrintable(seen + "; " + session.readAll().right(2000)));
 
     QVERIFY(writeIniFile(m_home.path() + "/xfce-deactivate", ""));
     QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);

@@ -1,4 +1,5 @@
 #include "glfixture.h"
+#include "within.h"
 
 #include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrycylinder.h"
@@ -222,7 +223,7 @@ void TestQtPipe::eachFrameFromBlack()
 {
     QtPipe view;
     showAndWait(view, QSize(200, 150));
-    QTRY_VERIFY(litPixels(view.grabFramebuffer()) > 500);
+    QVERIFY(within(5000, [&] { return litPixels(view.grabFramebuffer()) > 500; }));
     // The frame shown, then a lattice without pipes: the next frame has nothing to draw.
     QTest::qWait(200);
     view.setPipe(0);
