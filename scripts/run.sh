@@ -21,7 +21,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     "$0" "${@:2}" &
     pid=$!
     sleep 6
+    # Pipes that all got stuck clear the screen, and the next run starts small: of two pictures half
+    # a second apart, the one with more lit pixels is kept.
+    lit() { convert "$1" -colorspace gray -threshold 2% -format "%[fx:round(mean*w*h)]" info:; }
     xwd -root -silent | convert xwd:- "$1"
+    sleep 0.5
+    xwd -root -silent | convert xwd:- "$1.next.png"
+    if [ "$(lit "$1.next.png")" -gt "$(lit "$1")" ]; then mv "$1.next.png" "$1"; else rm -f "$1.next.png"; fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 ' "$exe" "$shot" "$@"
