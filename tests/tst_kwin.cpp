@@ -167,8 +167,10 @@ void TestKWin::saverOnEveryOutput()
     QVERIFY(start(plumbo, { "/s" }));
     QString seen;
     QVERIFY2(within(30000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
-    // A clean picture: as the model turns, pixels it leaves go dark again.
-    const QImage earlier = m_kwin->grab(1);
+    // A clean picture: as the model turns, pixels it leaves go dark again. Judged from a picture
+    // with pipes in it, not one taken as a new run begins on a cleared lattice.
+    QImage earlier;
+    QVERIFY(within(10000, [&] { return colouredPixels(earlier = m_kwin->grab(1)) > 500; }));
     QList<QImage> later;
     for (int s = 0; s < 6; ++s) {
         QTest::qWait(1000);
