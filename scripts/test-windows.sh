@@ -4,12 +4,9 @@
 # cannot be had on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prefix=/opt/qt5-mingw64-static
-if [ ! -f "$prefix/lib/cmake/Qt5/Qt5Config.cmake" ] \
-    && [ ! -f ../shared/toolchains/qt5-mingw64-static-5.15.8.tar.xz ] \
-    && [ -z "${PLUMBO_BUILD_QT:-}" ]; then
-    echo "windows: skipped: no static Qt for Windows in $prefix nor its archive in ../shared/toolchains/"
-    echo "  (set PLUMBO_BUILD_QT=1 to build it from source, about 75 minutes)"
+if ! bash scripts/windows-toolkit.sh --available; then
+    echo "windows: skipped: no static Qt for Windows: neither its archive in ../shared/toolchains/ nor a toolkit built here"
+    echo "  (set PLUMBO_BUILD_QT=1 to build it from source, 35-75 minutes)"
     exit 0
 fi
 # Xorg's dummy driver and xrandr: monitors that come and go under Wine.

@@ -75,6 +75,13 @@ find_window() {
 /usr/bin/python3 "$here/check_pe.py" Plumbo.scr
 result "executable: PE32+, GUI, system DLLs only, icon and version resources" $?
 
+# What a user downloads stays small: most of it is the toolkit, built for size.
+scr_bytes=$(stat -c %s Plumbo.scr)
+setup_bytes=$(stat -c %s setup.exe)
+echo "sizes: Plumbo.scr $scr_bytes bytes (budget 13000000), the setup $setup_bytes bytes (budget 5500000)"
+[ "$scr_bytes" -le 13000000 ] && [ "$setup_bytes" -le 5500000 ]
+result "Plumbo.scr within 13 MB, the setup within 5.5 MB" $?
+
 # Saver: pipes grow, and a key ends it with exit code 0.
 wine Plumbo.scr /s >saver.log 2>&1 &
 pid=$!
