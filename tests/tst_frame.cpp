@@ -1,3 +1,4 @@
+#include "app/processseed.h"
 #include "glfixture.h"
 #include "simhelpers.h"
 #include "within.h"
@@ -58,6 +59,7 @@ private slots:
     void renderedFrame();
     void basicFrameEqualsFull_data();
     void basicFrameEqualsFull();
+    void pinnedSeedRepeatsTheRun();
 
 private:
     GlFixture m_gl;
@@ -358,6 +360,32 @@ void TestFrame::basicFrameEqualsFull()
     QVERIFY2(
         edges <= size.width() * size.height() / 2000 && apart <= size.width() * size.height() / 200,
         qPrintable(seen));
+}
+
+// PLUMBO_SEED pins the process's one seed: a run drawn from it repeats call for call, and another
+// seed draws another run.
+void TestFrame::pinnedSeedRepeatsTheRun()
+{
+    QVERIFY(m_gl.makeCurrent());
+    auto run = [&](const QByteArray &seed) {
+        qputenv("PLUMBO_SEED", seed);
+        ProcessSeed::apply();
+        // Square pipes: a few triangles per cell keep forty frames' vertices small.
+        QvGrid grid(4, true, true);
+        grid.initialize();
+        std::vector<QVector3D> frames;
+        for (int f = 0; f < 40; ++f) {
+            const std::vector<QVector3D> frame = m_gl.feedback([&] { grid.draw(); });
+            frames.insert(frames.end(), frame.begin(), frame.end());
+        }
+        return frames;
+    };
+    const std::vector<QVector3D> first = run("1234");
+    qunsetenv("PLUMBO_SEED");
+    QVERIFY(first.size() > 1000);
+    QVERIFY2(run("1234") == first, "the same seed drew another run");
+    QVERIFY2(run("1235") != first, "another seed drew the same run");
+    qunsetenv("PLUMBO_SEED");
 }
 
 QTEST_MAIN(TestFrame)

@@ -1,5 +1,6 @@
 #include "app/mode.h"
 #include "app/platformchoice.h"
+#include "app/processseed.h"
 #include "app/qtpreview.h"
 
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void handle();
     void platform_data();
     void platform();
+    void seed_data();
+    void seed();
 };
 
 void TestMode::mode_data()
@@ -155,6 +158,34 @@ void TestMode::platform()
     const PlatformChoice choice = PlatformChoice::choose(mode, user, wayland, x11, plugin);
     QCOMPARE(choice.platform, platform);
     QCOMPARE(choice.outcome, outcome);
+}
+
+void TestMode::seed_data()
+{
+    QTest::addColumn<QByteArray>("pinned"); // PLUMBO_SEED
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<uint>("expected");
+    const QTime now(13, 5, 7, 250);
+    const uint ofNow = 47107250u;
+    QTest::newRow("not set: the time of day") << QByteArray() << now << ofNow;
+    QTest::newRow("pinned") << QByteArray("42") << now << 42u;
+    QTest::newRow("pinned to 0") << QByteArray("0") << now << 0u;
+    QTest::newRow("largest") << QByteArray("4294967295") << now << 4294967295u;
+    QTest::newRow("one above the largest") << QByteArray("4294967296") << now << ofNow;
+    QTest::newRow("not a number") << QByteArray("abc") << now << ofNow;
+    QTest::newRow("signed") << QByteArray("-1") << now << ofNow;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << now << ofNow;
+    QTest::newRow("space around") << QByteArray(" 42") << now << ofNow;
+    QTest::newRow("midnight") << QByteArray() << QTime(0, 0) << 0u;
+    QTest::newRow("no clock") << QByteArray() << QTime() << 0u;
+}
+
+void TestMode::seed()
+{
+    QFETCH(QByteArray, pinned);
+    QFETCH(QTime, now);
+    QFETCH(uint, expected);
+    QCOMPARE(ProcessSeed::choose(pinned, now), expected);
 }
 
 QTEST_APPLESS_MAIN(TestMode)

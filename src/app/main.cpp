@@ -1,6 +1,7 @@
 #include "app/hostwindow.h"
 #include "app/mode.h"
 #include "app/platformchoice.h"
+#include "app/processseed.h"
 #include "app/qtpreview.h"
 #include "app/saverwindows.h"
 #include "app/uilanguage.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,8 +112,7 @@ int main(int argc, char *argv[])
     // The toolkit's OpenGL widget calls what a basic driver lacks: it must not exist there.
     GlSupport::probe();
 
-    const QTime now = QTime::currentTime();
-    std::srand(now.isValid() ? unsigned(now.msecsSinceStartOfDay()) : 0u);
+    ProcessSeed::apply();
 
     const QStringList arguments = QCoreApplication::arguments();
     switch (modeFromArguments(arguments)) {
