@@ -1,7 +1,7 @@
-#include "view/qtpipe.h"
-#include "view/settingsfile.h"
+#include "settings/settingsfile.h"
+#include "settingsonlyview.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QSettings>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-static QApplication *application = nullptr;
+static QCoreApplication *application = nullptr;
 
 // Plumbo prints nothing, whatever the file holds: any message of the toolkit's is a finding.
 static void failOnMessage(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -21,14 +21,14 @@ static void failOnMessage(QtMsgType, const QMessageLogContext &, const QString &
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    application = new QApplication(*argc, *argv);
+    application = new QCoreApplication(*argc, *argv);
     qInstallMessageHandler(failOnMessage);
     return 0;
 }
 
-// The input is the settings file beside the program, read by a real pipe view. Its settings must
-// be ones the lattice can run, and wherever the file holds no serialised value (which the toolkit
-// would deserialise), exactly what the toolkit's own reader makes of it.
+// The input is the settings file beside the program, read as every pipe view reads it. Its settings
+// must be ones the lattice can run, and wherever the file holds no serialised value (which the
+// toolkit would deserialise), exactly what the toolkit's own reader makes of it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static qint64 generation = 0;
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 + ++generation),
             QFileDevice::FileModificationTime);
     }
-    QtPipe view;
-    if (view.pipe() < QtPipe::minPipes || view.pipe() > QtPipe::maxPipes)
+    SettingsOnlyView view;
+    if (view.pipe() < PipeView::minPipes || view.pipe() > PipeView::maxPipes)
         std::abort();
     if (SettingsFile::parse(bytes).holdsSerialised())
         return 0;
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
 #endif
     QSettings toolkit(path, QSettings::IniFormat);
-    const int pipe
-        = qBound(QtPipe::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), QtPipe::maxPipes);
+    const int pipe = qBound(
+        PipeView::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), PipeView::maxPipes);
     if (view.node() != toolkit.value(QStringLiteral("Node")).toBool()
         || view.rotateModel() != toolkit.value(QStringLiteral("RotateModel")).toBool()
         || view.sectionR() != toolkit.value(QStringLiteral("SectionR")).toBool()

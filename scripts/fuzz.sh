@@ -24,8 +24,7 @@ for reader in commandline settingsfile builddate; do
     dict=()
     [ -f "$root/tests/data/fuzz/$reader.dict" ] && dict=(-dict="$root/tests/data/fuzz/$reader.dict")
     # A finding ends libFuzzer with a non-zero code; the artifacts below say which kind.
-    # On a display of its own: Qt 6's offscreen platform has no GL for the pipe view's widget.
-    (cd "$work/$reader" && xvfb-run -a -s "-screen 0 1280x720x24" ./fuzz_$reader -max_total_time="$seconds" -timeout=2 -max_len=4096 "${dict[@]}" \
+    (cd "$work/$reader" && ./fuzz_$reader -max_total_time="$seconds" -timeout=2 -max_len=4096 "${dict[@]}" \
         -print_final_stats=1 -artifact_prefix="$work/$reader/" corpus "$root/tests/data/fuzz/$reader" \
         >log 2>&1) || true
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/$reader/log" | grep -oE '[0-9]+$' || echo 0)

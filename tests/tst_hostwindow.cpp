@@ -1,4 +1,5 @@
-#include "app/hostwindow.h"
+#include "platform/displays.h"
+#include "platform/hostwindow.h"
 
 #include <QLoggingCategory>
 #include <QWidget>
@@ -39,12 +40,14 @@ private:
     quintptr m_window = 0;
 };
 
+#ifndef Q_OS_WIN
 QStringList messages;
 
 void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
     messages << QString("%1: %2").arg(context.category, text);
 }
+#endif
 
 } // namespace
 
@@ -118,7 +121,7 @@ void TestHostWindow::platformWarningsQuiet()
     // A filter the application had stays in force beside ours.
     QLoggingCategory::setFilterRules("plumbo.test.debug=false");
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-    HostWindow::quietPlatformWarnings();
+    Displays::create()->quietWarnings();
     QLoggingCategory xcb("qt.qpa.xcb");
     QLoggingCategory screen("qt.qpa.screen");
     QLoggingCategory test("plumbo.test");

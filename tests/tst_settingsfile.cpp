@@ -1,8 +1,8 @@
 #include "inifile.h"
+#include "settingsonlyview.h"
 
-#include "view/qtpipe.h"
-#include "view/settingsfile.h"
-#include "view/settingslocation.h"
+#include "settings/settingsfile.h"
+#include "settings/settingslocation.h"
 
 #include <QDir>
 #include <QSettings>
@@ -121,7 +121,7 @@ void TestSettingsFile::read()
     QFETCH(QByteArray, file);
     if (!file.isEmpty())
         makeIni("file", file);
-    QtPipe view;
+    SettingsOnlyView view;
     QCOMPARE(view.iniPath(), iniPath());
     QTEST(view.node(), "node");
     QTEST(view.rotateModel(), "rotateModel");
@@ -232,14 +232,14 @@ void TestSettingsFile::unusualFiles()
     QFETCH(QByteArray, file);
     QFETCH(int, pipe);
     makeIni(kind, file);
-    QtPipe view; // a named pipe would block a reader that opened it
+    SettingsOnlyView view; // a named pipe would block a reader that opened it
     QCOMPARE(view.pipe(), pipe);
     QCOMPARE(view.node(), pipe == 4); // false in every file
 }
 
 void TestSettingsFile::writtenFile()
 {
-    QtPipe view;
+    SettingsOnlyView view;
     QVERIFY(view.saveSettings());
     QCOMPARE(QString::fromUtf8(readWholeFile(iniPath())).remove('\r'),
         QString("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
@@ -248,7 +248,7 @@ void TestSettingsFile::writtenFile()
 void TestSettingsFile::roundTrip()
 {
     {
-        QtPipe view;
+        SettingsOnlyView view;
         // Setters on a view that was never shown store the value and build nothing yet.
         view.setNode(false);
         view.setRotateModel(false);
@@ -257,7 +257,7 @@ void TestSettingsFile::roundTrip()
         QVERIFY(!view.grid());
         QVERIFY(view.saveSettings());
     }
-    QtPipe view;
+    SettingsOnlyView view;
     QCOMPARE(view.node(), false);
     QCOMPARE(view.rotateModel(), false);
     QCOMPARE(view.sectionR(), true);
@@ -267,7 +267,7 @@ void TestSettingsFile::roundTrip()
 void TestSettingsFile::writeKeepsOtherKeys()
 {
     makeIni("file", "[General]\nPipe=2\nColour=blue\n[Other]\nX=1\n");
-    QtPipe view;
+    SettingsOnlyView view;
     view.setPipe(5);
     QVERIFY(view.saveSettings());
     QSettings file(iniPath(), QSettings::IniFormat);
@@ -298,7 +298,7 @@ void TestSettingsFile::writeReplacesUnreadable()
             fresh.setValue(value.first, value.second);
     }
     makeIni("file", file);
-    QtPipe view;
+    SettingsOnlyView view;
     view.setNode(false);
     view.setRotateModel(true);
     view.setSectionR(true);
@@ -319,7 +319,7 @@ void TestSettingsFile::writeRefusesNonRegular()
 {
     QFETCH(QString, kind);
     makeIni(kind);
-    QtPipe view;
+    SettingsOnlyView view;
     QString reason;
     // The toolkit would block on opening a named pipe.
     QVERIFY(!view.saveSettings(&reason));
@@ -385,5 +385,5 @@ void TestSettingsFile::location()
         besideFile ? QStringList { "Plumbo.ini" } : QStringList());
 }
 
-QTEST_MAIN(TestSettingsFile)
+QTEST_GUILESS_MAIN(TestSettingsFile)
 #include "tst_settingsfile.moc"

@@ -1,4 +1,3 @@
-#include "app/hostwindow.h"
 #include "app/mode.h"
 #include "app/platformchoice.h"
 #include "app/processseed.h"
@@ -6,6 +5,8 @@
 #include "app/saverwindows.h"
 #include "app/uilanguage.h"
 #include "dialogs/qtsettings.h"
+#include "platform/hostwindow.h"
+#include "view/drawingway.h"
 #include "view/glsupport.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -38,9 +40,9 @@ int runPreviewOn(QApplication &app, const QString &handle)
 
 int runPreview(QApplication &app, const QString &handle)
 {
-    if (GlSupport::path() == GlSupport::Full)
-        return runPreviewOn<QtPreview>(app, handle);
-    return runPreviewOn<QtPreviewBasic>(app, handle);
+    return onDrawingWay<QtPreview, QtPreviewBasic>([&](auto *form) {
+        return runPreviewOn<std::remove_pointer_t<decltype(form)>>(app, handle);
+    });
 }
 
 int runSaver(QApplication &app)

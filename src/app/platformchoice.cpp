@@ -1,6 +1,6 @@
 #include "app/platformchoice.h"
 
-#include "app/hostwindow.h"
+#include "platform/displays.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,8 +109,8 @@ PlatformChoice::Outcome PlatformChoice::apply(Mode mode)
     const QByteArray user = qgetenv("QT_QPA_PLATFORM");
     // Nothing to ask where the user has chosen, or where nothing would come of the answer.
     const bool asks = user.isEmpty();
-    const bool wayland = asks && mode != Mode::Preview && HostWindow::waylandDisplayAnswers();
-    const bool x11 = asks && HostWindow::x11DisplayAnswers();
+    const bool wayland = asks && mode != Mode::Preview && Displays::waylandAnswers();
+    const bool x11 = asks && Displays::x11Answers();
     const PlatformChoice choice
         = choose(mode, user, wayland, x11, wayland && waylandPluginInstalled());
     if (!choice.platform.isEmpty())

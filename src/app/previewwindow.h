@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/hostwindow.h"
-#include "app/viewkind.h"
+#include "platform/displays.h"
+#include "platform/hostwindow.h"
+#include "view/drawingway.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QString>
 
 #include <memory>
 
-// The saver inside the host's preview pane, on a pipe view of either kind: the full view's widget
+// The saver inside the host's preview pane, on a pipe view of either form: the full view's widget
 // (QtPreview) or the basic view's window (QtPreviewBasic). A child of the host's window that fills
 // it, follows its size, and ends the program once that window is gone. It ignores keys and clicks.
 template<class View>
@@ -22,13 +22,14 @@ public:
         , m_embedded(false)
         , m_platform(HostWindow::create())
     {
-        if constexpr (isWidget<View>)
-            this->setWindowFlags(Qt::FramelessWindowHint);
-        else
-            this->setFlags(Qt::FramelessWindowHint);
+        TopLevel::setFlags(this, Qt::FramelessWindowHint);
         const quintptr child = quintptr(this->winId());
         QSize size;
         if (hostAlive()) {
+            // From here on our window dies with the host, whenever the host goes, even while the
+            // toolkit is still setting it up; the toolkit would report each request it then
+            // makes.
+            Displays::create()->quietWarnings();
             m_platform->embed(child, m_host);
             m_embedded = true;
             size = m_platform->clientSize(m_host);
@@ -46,6 +47,18 @@ public:
     // Whether the preview was placed in its host; one that was not must never be shown.
     bool embedded() const { return m_embedded; }
 
+    // The host takes our window with it, behind the toolkit's back. Asked of the host once a
+    // second, and by the view before it binds its GL to the window and again once bound: the first
+    // to see it gone ends the program, and the view never touches the window again.
+    bool hostGone() override
+    {
+        if (!View::hostGone() && m_embedded && !hostAlive()) {
+            this->setHostGone();
+            QCoreApplication::quit();
+        }
+        return View::hostGone();
+    }
+
 protected:
     void showEvent(QShowEvent *event) override
     {
@@ -54,30 +67,14 @@ protected:
         this->startTimer(1000);
     }
 
-    bool event(QEvent *event) override
-    {
-        // The host takes our window with it, and Mesa's GL crashes on a window the X server no
-        // longer has, reading a size it cannot get: the basic view, drawing straight into its
-        // window, begins no frame once the host is gone.
-        if constexpr (!isWidget<View>) {
-            if (event->type() == QEvent::UpdateRequest && windowLost()) {
-                hostGone();
-                return true;
-            }
-        }
-        return View::event(event);
-    }
-
-    bool windowLost() const override { return m_embedded && !hostAlive(); }
-
     void timerEvent(QTimerEvent *event) override
     {
         View::timerEvent(event);
         // One question to the host per tick: a size that cannot be read means it is gone, which
         // the existence check then confirms.
         const QSize size = m_platform ? m_platform->clientSize(m_host) : QSize();
-        if (!size.isValid() && !hostAlive()) {
-            hostGone();
+        if (!size.isValid() && (!m_embedded || hostGone())) {
+            QCoreApplication::quit();
             return;
         }
         // A screen locker's window changes size with the monitors behind it. The toolkit takes our
@@ -88,13 +85,6 @@ protected:
     }
 
 private:
-    void hostGone()
-    {
-        if constexpr (!isWidget<View>)
-            this->abandonWindow();
-        QCoreApplication::quit();
-    }
-
     bool hostAlive() const { return m_platform && m_host != 0 && m_platform->exists(m_host); }
 
     quintptr m_host;

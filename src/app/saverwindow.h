@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/viewkind.h"
+#include "view/drawingway.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QSharedPointer>
 
+#include <memory>
+
+class Displays;
 class QScreen;
 
 // The saver's windows, one full screen per screen for the whole run: a screen that appears gets a
@@ -35,5 +38,6 @@ private:
 
     // QtMain, a widget, or QtMainBasic, a window, where the driver cannot run the full view.
     QList<QPair<QScreen *, QSharedPointer<QObject>>> m_windows;
+    std::unique_ptr<Displays> m_displays;
     bool m_displaysOn = true;
 };

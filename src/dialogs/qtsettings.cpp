@@ -3,7 +3,7 @@
 #include "dialogs/apptitle.h"
 #include "dialogs/links.h"
 #include "dialogs/qtabout.h"
-#include "view/glsupport.h"
+#include "view/drawingway.h"
 #include "view/qtpipe.h"
 #include "view/qtpipebasic.h"
 
@@ -25,6 +25,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <type_traits>
+
 QtSettings::QtSettings(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
@@ -36,19 +38,23 @@ QtSettings::QtSettings(QWidget *parent)
 
     // The full view where the driver runs it; else the basic one, which says so where it cannot
     // draw at all.
-    if (GlSupport::path() == GlSupport::Full) {
-        QtPipe *full = new QtPipe(this);
-        m_preview = full;
-        m_previewWidget = full;
-    } else {
-        QtPipeBasic *basic = new QtPipeBasic;
-        basic->setUnavailableText(tr("This computer's graphics driver cannot draw the pipes."));
-        m_preview = basic;
-        m_previewWidget = QWidget::createWindowContainer(basic, this);
-        // The size the full view asks for; the view is looked at, not worked with: no Tab stop.
-        m_previewWidget->setMinimumSize(basic->sizeHint());
-        m_previewWidget->setFocusPolicy(Qt::NoFocus);
-    }
+    onDrawingWay<QtPipe, QtPipeBasic>([this](auto *form) {
+        using View = std::remove_pointer_t<decltype(form)>;
+        if constexpr (isWidget<View>) {
+            QtPipe *full = new QtPipe(this);
+            m_preview = full;
+            m_previewWidget = full;
+        } else {
+            QtPipeBasic *basic = new QtPipeBasic;
+            basic->setUnavailableText(tr("This computer's graphics driver cannot draw the pipes."));
+            m_preview = basic;
+            m_previewWidget = QWidget::createWindowContainer(basic, this);
+            // The size the full view asks for; the view is looked at, not worked with: no Tab
+            // stop.
+            m_previewWidget->setMinimumSize(basic->sizeHint());
+            m_previewWidget->setFocusPolicy(Qt::NoFocus);
+        }
+    });
     m_previewWidget->setAccessibleName(tr("Preview"));
     m_previewWidget->setAccessibleDescription(tr("Pipes growing as the settings below make them"));
 

@@ -1,8 +1,8 @@
 #include "view/pipeview.h"
 
+#include "settings/settingsfile.h"
+#include "settings/settingslocation.h"
 #include "sim/qvgrid.h"
-#include "view/settingsfile.h"
-#include "view/settingslocation.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -58,6 +58,11 @@ public:
     static QSize minimumSizeAt(int dpiX, int dpiY);
     static QSize sizeAt(int dpiX, int dpiY);
 
+    // Whether the window drawn into went with a preview's host, behind the toolkit's back: no GL
+    // may touch it from then on, not even to let the lattice go. Once gone, it stays gone; the
+    // preview asks its host.
+    virtual bool hostGone() { return m_hostGone; }
+
 protected:
     // gridOwner: the lattice's toolkit parent; storage: where its meshes keep their data.
     PipeView(QObject *gridOwner, MeshStorage storage);
@@ -83,9 +88,8 @@ protected:
     // Runs the work with the surface's context current, and leaves the context as it found it;
     // nothing where the surface has no context yet (the first initialisation builds the lattice).
     virtual void withContext(const std::function<void()> &work) = 0;
-    // Whether the window drawn into has been taken away behind the toolkit's back (a preview's
-    // host destroyed with it): no GL may touch it then.
-    virtual bool windowLost() const { return false; }
+    // From the preview, once it has seen its host gone.
+    void setHostGone() { m_hostGone = true; }
 
 private:
     void restOrWake();
@@ -109,4 +113,5 @@ private:
     QList<int> m_runningTimers;
     bool m_exposed = true;
     bool m_displaysOn = true;
+    bool m_hostGone = false;
 };

@@ -40,7 +40,7 @@ void QtPipeBasic::setUnavailableText(const QString &text)
 bool QtPipeBasic::makeCurrent()
 {
     // Nothing to draw on before the window is made, nor with a driver that gave no context.
-    if (!draws() || m_failed || !handle())
+    if (!draws() || m_failed || hostGone() || !handle())
         return false;
     if (!m_context) {
         m_context.reset(new QOpenGLContext);
@@ -76,14 +76,13 @@ void QtPipeBasic::withContext(const std::function<void()> &work)
 
 bool QtPipeBasic::drawFrame()
 {
-    if (!isExposed() || size().isEmpty() || windowLost() || !makeCurrent())
+    // Mesa's GL crashes on a frame begun on a window the X server no longer has.
+    if (!isExposed() || size().isEmpty() || hostGone() || !makeCurrent())
         return false;
     // Binding the context asks the window's size, which Mesa cannot read of a window that went
     // meanwhile: then nothing is drawn into what it allocated, now or ever.
-    if (windowLost()) {
-        abandonWindow();
+    if (hostGone())
         return false;
-    }
     // What the full view's widget does before each of its frames.
     m_gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     paintScene();

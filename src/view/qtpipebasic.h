@@ -31,9 +31,6 @@ public:
     void setUnavailableText(const QString &text);
     // Draws a frame and returns it as the window then shows it; null where nothing is drawn.
     QImage grabFramebuffer();
-    // For a window destroyed behind the toolkit's back: the GL is never bound to it again, and
-    // nothing more is drawn.
-    void abandonWindow() { m_failed = true; }
 
     QSize sizeHint() const;
     QSize minimumSizeHint() const;
@@ -57,7 +54,7 @@ private:
     std::unique_ptr<QOpenGLContext> m_context;
     QOpenGLFunctions m_gl;
     bool m_initialized;
-    bool m_failed; // no context could be made, or the window is gone: never asked again
+    bool m_failed; // no context could be made: never asked again
     QSize m_deviceSize;
     std::unique_ptr<QBackingStore> m_store; // without OpenGL
     QString m_unavailable;

@@ -1,7 +1,6 @@
-#include "app/hostwindow.h"
+#include "platform/hostwindow.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,16 +8,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-
-void quietXcbWarnings(QLoggingCategory *category)
-{
-    if (previousFilter)
-        previousFilter(category);
-    if (qstrcmp(category->categoryName(), "qt.qpa.xcb") == 0)
-        category->setEnabled(QtWarningMsg, false);
-}
 
 // Talks to the X server on a connection of its own, so the toolkit's is never disturbed.
 class X11HostWindow : public HostWindow
@@ -32,9 +21,6 @@ public:
 
     void embed(quintptr child, quintptr host) override
     {
-        // From here on our window dies with the host, whenever the host goes, even while the
-        // toolkit is still setting it up; the toolkit would report each request it then makes.
-        quietPlatformWarnings();
         xcb_reparent_window(m_connection, xcb_window_t(child), xcb_window_t(host), 0, 0);
         xcb_flush(m_connection);
     }
@@ -130,31 +116,6 @@ private:
 };
 
 } // namespace
-
-void HostWindow::quietPlatformWarnings()
-{
-    // Added to any filter the application has, not put in its place.
-    static bool filtered = false;
-    if (!filtered) {
-        previousFilter = QLoggingCategory::installFilter(quietXcbWarnings);
-        filtered = true;
-    }
-}
-
-// The toolkit follows RandR's every change itself.
-void HostWindow::followDisplayChanges()
-{
-}
-
-bool HostWindow::x11DisplayAnswers()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
 
 std::unique_ptr<HostWindow> HostWindow::create()
 {

@@ -4,10 +4,8 @@
 #include <QSize>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 
-class QObject;
 class QWidget;
 
 // The operations Plumbo needs on windows of other programs, by their native handles: the
@@ -19,25 +17,8 @@ class HostWindow
 public:
     virtual ~HostWindow() = default;
 
-    // Null where the platform offers no native windows to work with.
+    // Null where the platform the toolkit runs on offers no native windows to work with.
     static std::unique_ptr<HostWindow> create();
-    // Whether a display server answers where the environment says, asked before the toolkit
-    // starts: the X11 display of DISPLAY, the Wayland compositor of WAYLAND_DISPLAY (a socket in
-    // XDG_RUNTIME_DIR). False where the platform has no such displays.
-    static bool x11DisplayAnswers();
-    static bool waylandDisplayAnswers();
-    // Keeps the toolkit from printing what the platform answers to requests about windows and
-    // screens that have just gone, which happens in the normal course of things.
-    static void quietPlatformWarnings();
-    // Makes sure the toolkit learns of every change of the monitors, so that its screens follow
-    // them. Windows says "the display changed" for a monitor plugged in beside the primary one too,
-    // which the toolkit takes in only when the primary monitor's mode changed.
-    static void followDisplayChanges();
-    // Calls back with whether any display is on, whenever the system says that has changed:
-    // Windows' display state, a Wayland compositor's power state of its outputs (wlroots' output
-    // power management, KWin's DPMS). Nothing where the system does not say (X11, whose lockers
-    // stop their savers themselves while the screen is blanked). Ends with the context.
-    static void watchDisplayPower(QObject *context, const std::function<void(bool)> &changed);
 
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.

@@ -1,10 +1,9 @@
-#include "app/hostwindow.h"
+#include "platform/displays.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 
 #include <windows.h>
@@ -15,74 +14,6 @@ HWND hwnd(quintptr handle)
 {
     return reinterpret_cast<HWND>(handle);
 }
-
-// Windows of another process: a handle of one of ours is no host.
-bool foreign(quintptr handle)
-{
-    DWORD process = 0;
-    return GetWindowThreadProcessId(hwnd(handle), &process) != 0
-        && process != GetCurrentProcessId();
-}
-
-class Win32HostWindow : public HostWindow
-{
-public:
-    void embed(quintptr child, quintptr host) override { SetParent(hwnd(child), hwnd(host)); }
-
-    QSize clientSize(quintptr host) override
-    {
-        RECT rect;
-        if (!foreign(host) || !GetClientRect(hwnd(host), &rect))
-            return QSize();
-        return QSize(rect.right, rect.bottom);
-    }
-
-    bool exists(quintptr host) override { return IsWindow(hwnd(host)) != 0 && foreign(host); }
-
-    QRect frameGeometry(quintptr host) override
-    {
-        RECT rect;
-        if (!foreign(host) || !GetWindowRect(hwnd(host), &rect))
-            return QRect();
-        return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    }
-
-    void centreOn(QWidget *window, quintptr host) override
-    {
-        // The frame that Windows draws, not the toolkit's estimate of it, which differs by the
-        // odd pixel (Wine 10: three).
-        RECT caller, own;
-        const HWND ownWindow = hwnd(window->winId());
-        if (!foreign(host) || !GetWindowRect(hwnd(host), &caller)
-            || !GetWindowRect(ownWindow, &own))
-            return;
-        const LONG width = own.right - own.left, height = own.bottom - own.top;
-        const LONG left = caller.left + ((caller.right - caller.left) - width) / 2;
-        const LONG top = caller.top + ((caller.bottom - caller.top) - height) / 2;
-        if (left != own.left || top != own.top)
-            SetWindowPos(
-                ownWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-    void showOwned(QWidget *window, quintptr host) override
-    {
-        window->show();
-        // After showing: the toolkit resets the owner of a window it shows to one of its own.
-        SetWindowLongPtrW(hwnd(window->winId()), GWLP_HWNDPARENT, LONG_PTR(host));
-        EnableWindow(hwnd(host), FALSE);
-    }
-
-    void releaseOwned(quintptr host) override
-    {
-        EnableWindow(hwnd(host), TRUE);
-        // The dialog is already hidden, while the host could not take the activation.
-        SetForegroundWindow(hwnd(host));
-    }
-};
-
-} // namespace
-
-namespace {
 
 // Hears the messages by which Windows tells its programs that the monitors changed, and then has
 // the toolkit go through its screens again: a display change it is sent whose mode differs from
@@ -130,10 +61,6 @@ private:
     bool m_pending = false;
     bool m_telling = false;
 };
-
-} // namespace
-
-namespace {
 
 // Windows' word on the displays: a window of our own, never shown, registered for the console's
 // display state, which Windows sends once at registration and then at every change.
@@ -190,38 +117,41 @@ private:
     HPOWERNOTIFY m_registration = nullptr;
 };
 
+// Windows says "the display changed" for a monitor plugged in beside the primary one too, which the
+// toolkit takes in only when the primary monitor's mode changed; and it tells the displays' power
+// state to the windows that register for it.
+class Win32Displays : public Displays
+{
+public:
+    void followChanges() override
+    {
+        static DisplayChanges filter;
+        static bool installed = false;
+        if (!installed) {
+            QCoreApplication::instance()->installNativeEventFilter(&filter);
+            installed = true;
+        }
+    }
+
+    void watchPower(QObject *context, const std::function<void(bool)> &changed) override
+    {
+        new DisplayPower(context, changed);
+    }
+};
+
 } // namespace
 
-void HostWindow::watchDisplayPower(QObject *context, const std::function<void(bool)> &changed)
-{
-    new DisplayPower(context, changed);
-}
-
-void HostWindow::quietPlatformWarnings()
-{
-}
-
-void HostWindow::followDisplayChanges()
-{
-    static DisplayChanges filter;
-    static bool installed = false;
-    if (!installed) {
-        QCoreApplication::instance()->installNativeEventFilter(&filter);
-        installed = true;
-    }
-}
-
-bool HostWindow::x11DisplayAnswers()
+bool Displays::x11Answers()
 {
     return false;
 }
 
-bool HostWindow::waylandDisplayAnswers()
+bool Displays::waylandAnswers()
 {
     return false;
 }
 
-std::unique_ptr<HostWindow> HostWindow::create()
+std::unique_ptr<Displays> Displays::forWindows()
 {
-    return std::make_unique<Win32HostWindow>();
+    return std::make_unique<Win32Displays>();
 }

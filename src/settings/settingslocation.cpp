@@ -1,4 +1,4 @@
-#include "view/settingslocation.h"
+#include "settings/settingslocation.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,11 +1,10 @@
-#include "app/hostwindow.h"
+#include "platform/displays.h"
 
 #include "kwin-dpms-client-protocol.h"
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <cstring>
@@ -16,7 +15,7 @@
 #include <wayland-client.h>
 
 // A compositor answers on its socket: a name in the runtime folder, or a path of its own.
-bool HostWindow::waylandDisplayAnswers()
+bool Displays::waylandAnswers()
 {
     const QByteArray display = qgetenv("WAYLAND_DISPLAY");
     if (display.isEmpty())
@@ -230,12 +229,20 @@ private:
     bool m_lastOn = true;
 };
 
+// The power state of the outputs, as the compositor says it.
+class WaylandDisplays : public Displays
+{
+public:
+    void watchPower(QObject *context, const std::function<void(bool)> &changed) override
+    {
+        if (wl_display *display = wl_display_connect(nullptr))
+            new OutputPower(context, display, changed);
+    }
+};
+
 } // namespace
 
-void HostWindow::watchDisplayPower(QObject *context, const std::function<void(bool)> &changed)
+std::unique_ptr<Displays> Displays::forWayland()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    if (wl_display *display = wl_display_connect(nullptr))
-        new OutputPower(context, display, changed);
+    return std::make_unique<WaylandDisplays>();
 }
