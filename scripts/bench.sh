@@ -15,10 +15,11 @@ if [ "${1:-}" = --qt6 ]; then
     shift
 fi
 reps="${1:-9}"
-bash scripts/deps.sh valgrind gnuplot-nox libxcb-xtest0-dev >&2
+source scripts/lib.sh
+bash scripts/deps.sh build run test valgrind gnuplot-nox libxcb-xtest0-dev >&2
 # A build of its own: the benchmarks are off in the default build.
-export PLUMBO_BUILD_DIR="${PLUMBO_BUILD_DIR:-build-bench$suffix}"
-bash scripts/build.sh -DPLUMBO_BENCH=ON >/dev/null
+export PLUMBO_BUILD_DIR="${PLUMBO_BUILD_DIR:-$(build_dir bench)}"
+bash scripts/build.sh -DPLUMBO_BENCH=ON -DPLUMBO_TESTS=OFF >/dev/null
 root="$PWD"
 bin="$root/$PLUMBO_BUILD_DIR"
 work=$(mktemp -d)

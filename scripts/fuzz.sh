@@ -6,10 +6,11 @@
 # Usage: scripts/fuzz.sh [seconds per reader]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 seconds="${1:-120}"
 bash scripts/build-asan.sh >/dev/null
 root="$PWD"
-build="$root/build-asan$([ "${PLUMBO_QT_MAJOR:-5}" = 5 ] || echo -qt6)"
+build=$(build_path asan)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"

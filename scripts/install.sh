@@ -10,6 +10,7 @@
 #   bash scripts/install.sh --build-dir DIR   install what the build in DIR holds, without building
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 uninstall=0
 build=""
 while [ $# -gt 0 ]; do
@@ -41,10 +42,10 @@ if [ $uninstall -eq 1 ]; then
     exit 0
 fi
 
-bash scripts/deps.sh xsecurelock
+bash scripts/deps.sh build run xsecurelock
 if [ -z "$build" ]; then
-    bash scripts/build.sh
-    build="${PLUMBO_BUILD_DIR:-build}"
+    bash scripts/build.sh --program
+    build=$(build_dir native)
 fi
 build="$(cd "$build" && pwd)"
 

@@ -8,12 +8,11 @@
 #                                       (build-win/, or $PLUMBO_WINDOWS_BUILD_DIR): both paths
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 [ "${1:-}" != --qt6 ] || { export PLUMBO_QT_MAJOR=6; shift; }
-qt="${PLUMBO_QT_MAJOR:-5}"
 case "${1:-}" in
     --windows)
         # The setup program is made with NSIS, its 64-bit stubs.
-        bash scripts/deps.sh nsis >&2
         exe=$(bash scripts/build-windows.sh)
         build="$(dirname "$exe")"
         rm -f "$build"/Plumbo-*-win64.zip "$build"/Plumbo-*-setup.exe
@@ -28,17 +27,16 @@ case "${1:-}" in
         echo "$build/Plumbo-$version-setup.exe"
         ;;
     "")
-        # dpkg-shlibdeps (dpkg-dev) works out the dependencies; CPack finds the binaries with file.
         # The screen savers of MATE and XFCE (where the release has it) say where they run their
         # themes, which is where the package puts Plumbo for them.
-        bash scripts/deps.sh dpkg-dev file mate-screensaver '?xfce4-screensaver' >&2
-        build="build-deb$([ "$qt" = 5 ] || echo "-qt$qt")"
+        bash scripts/deps.sh build package >&2
+        build=$(build_dir deb)
         # Built as Debian builds its packages: its compiler and linker hardening.
         export DEB_BUILD_MAINT_OPTIONS=hardening=+all
         CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
             cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-                -DPLUMBO_QT_MAJOR="$qt" -DPLUMBO_TESTS=OFF >&2
+                -DPLUMBO_QT_MAJOR="${PLUMBO_QT_MAJOR:-5}" -DPLUMBO_TESTS=OFF >&2
         cmake --build "$build" -j"$(nproc)" >&2
         rm -f "$build"/plumbo_*.deb
         (cd "$build" && cpack -G DEB >&2)

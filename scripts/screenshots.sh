@@ -6,9 +6,10 @@
 # build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-bash scripts/build.sh >/dev/null
-exe="$PWD/${PLUMBO_BUILD_DIR:-build}/Plumbo.scr"
+source scripts/lib.sh
+bash scripts/deps.sh build run xdotool
+bash scripts/build.sh --program >/dev/null
+exe="$(build_path native)/Plumbo.scr"
 docs="$PWD/docs"
 mkdir -p "$docs"
 work=$(mktemp -d)

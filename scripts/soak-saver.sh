@@ -5,6 +5,7 @@
 # Usage: scripts/soak-saver.sh [minutes]   (3 or more: the first minute is not compared)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 minutes="${1:-5}"
 if ! [ "$minutes" -ge 3 ] 2>/dev/null; then
     echo "usage: $0 [minutes], 3 or more: memory after the first minute is compared, half against half" >&2
@@ -15,7 +16,7 @@ root="$PWD"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
-cp build-asan/Plumbo.scr "$work/"
+cp "$(build_dir asan)/Plumbo.scr" "$work/"
 printf '[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n' >"$work/Plumbo.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 # A small quarantine, so that freed memory held back by the sanitizer does not read as growth.

@@ -2,7 +2,9 @@
 # Builds Plumbo and runs every test: the Linux suite, the same suite built with AddressSanitizer,
 # LeakSanitizer and UBSan (plus short fixed-seed fuzzing runs), the Debian package (installed,
 # used and purged system-wide), the Windows build and its archive under Wine, and then the Linux
-# and sanitizer suites again built with Qt 6. GUI tests start their own virtual displays.
+# and sanitizer suites again built with Qt 6. GUI tests start their own virtual displays. Each
+# suite ends with a line of its count; the run ends with all of them. A suite that cannot run here
+# is said to be skipped, and under CI (CI=true) fails the run.
 #   bash scripts/test.sh              everything
 #   bash scripts/test.sh --native     the Linux suite only
 #   bash scripts/test.sh --sanitize   the sanitizer suite only
@@ -13,6 +15,7 @@
 #                                     suites; --package makes and tests the package built with Qt 6
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 qt6=""
 if [ "${1:-}" = --qt6 ]; then
     qt6=1
@@ -20,31 +23,102 @@ if [ "${1:-}" = --qt6 ]; then
 fi
 mode="${1:-all}"
 
+# One line per suite: its name, then "<passed>/<all> passed", "FAILED ..." or "skipped: <why>".
+summary=()
+skipped=0
+counted() {  # suite name, status, passed, all
+    if [ "$2" -eq 0 ]; then
+        summary+=("$(printf '%-22s %s/%s passed' "$1" "$3" "$4")")
+    else
+        summary+=("$(printf '%-22s FAILED: %s of %s passed' "$1" "$3" "$4")")
+    fi
+    echo "test: ${summary[-1]}"
+    return "$2"
+}
+report() {
+    local status=$?
+    [ ${#summary[@]} -gt 0 ] || return 0
+    echo "== test.sh: the suites"
+    printf '  %s\n' "${summary[@]}"
+    if [ "$status" -eq 0 ] && [ "$skipped" -gt 0 ]; then
+        if [ "${CI:-}" = true ]; then
+            echo "test: a suite was skipped, and CI runs them all: failed"
+            exit 1
+        fi
+        echo "test: $skipped suite(s) skipped: not every test ran"
+    fi
+}
+trap report EXIT
+
+# The reason is the log's line "<word>: skipped: <why>".
+skip() {  # suite name, log
+    summary+=("$(printf '%-22s skipped: %s' "$1" "$(grep -m1 'skipped:' "$2" | sed 's/^.*skipped: //')")")
+    echo "test: ${summary[-1]}"
+    skipped=$((skipped + 1))
+}
+
+# ctest in a build folder; the count from its verdict ("... 0 tests failed out of 22").
+ctest_suite() {  # name, folder
+    local log status=0
+    log=$(mktemp)
+    (cd "$2" && ctest --output-on-failure -j2) 2>&1 | tee "$log" || status=$?
+    local line all failed
+    line=$(grep -E 'tests? failed out of [0-9]+' "$log" | tail -n 1)
+    all=$(grep -oE 'out of [0-9]+' <<<"$line" | grep -oE '[0-9]+' || echo 0)
+    failed=$(grep -oE '[0-9]+ tests? failed' <<<"$line" | grep -oE '[0-9]+' || echo "$all")
+    rm -f "$log"
+    counted "$1" "$status" $((all - failed)) "$all"
+}
+
+# A script that ends with "<word>: <passed> passed, <failed> failed".
+script_suite() {  # name, command...
+    local name=$1 log status=0
+    shift
+    log=$(mktemp)
+    "$@" 2>&1 | tee "$log" || status=$?
+    if [ "$status" -eq 77 ]; then
+        skip "$name" "$log"
+        rm -f "$log"
+        return 0
+    fi
+    local line passed failed
+    line=$(grep -E '^[a-z]+: [0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+    passed=$(awk '{ print $2 }' <<<"$line")
+    failed=$(awk '{ print $4 }' <<<"$line")
+    rm -f "$log"
+    counted "$name" "$status" "${passed:-0}" "$((${passed:-0} + ${failed:-0}))"
+}
+
+qt_name() { [ "${PLUMBO_QT_MAJOR:-5}" = 5 ] && echo "$1" || echo "Qt 6 $1"; }
+
 native() {
-    bash scripts/deps.sh
-    bash scripts/build.sh
-    (cd "${PLUMBO_BUILD_DIR:-build$([ "${PLUMBO_QT_MAJOR:-5}" = 5 ] || echo -qt6)}" &&
-        ctest --output-on-failure -j2)
+    bash scripts/deps.sh build run test
+    bash scripts/build.sh -DPLUMBO_TESTS=ON
+    ctest_suite "$(qt_name Linux)" "$(build_dir native)"
 }
 
 sanitize() {
     bash scripts/build-asan.sh
-    (cd "build-asan$([ "${PLUMBO_QT_MAJOR:-5}" = 5 ] || echo -qt6)" && ctest --output-on-failure -j2)
+    ctest_suite "$(qt_name sanitizers)" "$(build_dir asan)"
 }
 
 package() {
-    bash tests/package/run-package-tests.sh \
-        "${PLUMBO_BUILD_DIR:-build$([ "${PLUMBO_QT_MAJOR:-5}" = 5 ] || echo -qt6)}"
+    script_suite "$(qt_name package)" bash tests/package/run-package-tests.sh "$(build_dir native)"
+}
+
+windows() {
+    script_suite Windows bash scripts/test-windows.sh
 }
 
 with_qt6() { (export PLUMBO_QT_MAJOR=6 && "$@"); }
 
 if [ -n "$qt6" ]; then
+    export PLUMBO_QT_MAJOR=6
     case "$mode" in
-        all) with_qt6 native; with_qt6 sanitize ;;
-        --native) with_qt6 native ;;
-        --sanitize) with_qt6 sanitize ;;
-        --package) with_qt6 package ;;
+        all) native; sanitize ;;
+        --native) native ;;
+        --sanitize) sanitize ;;
+        --package) package ;;
         *) echo "usage: $0 --qt6 [--native|--sanitize|--package]" >&2; exit 2 ;;
     esac
     exit 0
@@ -54,11 +128,9 @@ fi
 # suite then waits for its own build. Every package is installed first, so that only this shell
 # ever runs apt.
 everything() {
-    bash scripts/deps.sh clang libclang-rt-dev llvm dpkg-dev file lintian mate-screensaver \
-        '?xfce4-screensaver' dbus-x11 dbus libglib2.0-bin procps g++-mingw-w64-x86-64-posix \
-        xz-utils nsis wine wine64 python3-pefile unzip
-    with_qt6 bash scripts/deps.sh
-    bash scripts/build.sh
+    bash scripts/deps.sh build run test asan package windows release
+    with_qt6 bash scripts/deps.sh build run
+    bash scripts/build.sh -DPLUMBO_TESTS=ON
     echo "test: packages installed and Plumbo built in $SECONDS s"
     logs=build-logs
     rm -rf "$logs"
@@ -71,13 +143,16 @@ everything() {
         step asan bash scripts/build-asan.sh
         step deb bash scripts/package.sh
         step windows bash scripts/test-windows.sh --build
-        step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh
+        step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh -DPLUMBO_TESTS=ON
         step qt6-asan env PLUMBO_QT_MAJOR=6 bash scripts/build-asan.sh' "$logs" &
     builds=$!
-    trap 'kill -- -$builds 2>/dev/null || true' EXIT
+    trap 'kill -- -$builds 2>/dev/null || true; report' EXIT
+    # 0 when built, 77 when the build cannot be made here (said in its log), else its log's end.
     built() {
         while [ ! -s "$logs/$1.status" ]; do sleep 2; done
-        [ "$(cat "$logs/$1.status")" = 0 ] && return 0
+        local status
+        status=$(cat "$logs/$1.status")
+        [ "$status" = 0 ] || [ "$status" = 77 ] && return "$status"
         echo "test: the $1 build failed:" >&2
         tail -n 40 "$logs/$1.log" >&2
         return 1
@@ -96,17 +171,23 @@ everything() {
     stage "the package"
     package
     stage "waiting for the Windows build"
-    built windows
+    local status=0
+    built windows || status=$?
     stage "the Windows tests"
-    bash scripts/test-windows.sh
+    if [ "$status" -eq 77 ]; then
+        skip Windows "$logs/windows.log"
+    else
+        [ "$status" -eq 0 ] || return "$status"
+        windows
+    fi
     stage "waiting for the Qt 6 build"
     built qt6
     stage "the Qt 6 Linux suite"
-    with_qt6 native
+    ctest_suite "Qt 6 Linux" "$(PLUMBO_QT_MAJOR=6 build_dir native)"
     stage "waiting for the Qt 6 sanitizer build"
     built qt6-asan
     stage "the Qt 6 sanitizer suite"
-    with_qt6 sanitize
+    ctest_suite "Qt 6 sanitizers" "$(PLUMBO_QT_MAJOR=6 build_dir asan)"
     stage "done"
 }
 
@@ -115,6 +196,6 @@ case "$mode" in
     --native) native ;;
     --sanitize) sanitize ;;
     --package) package ;;
-    --windows) bash scripts/test-windows.sh ;;
+    --windows) windows ;;
     *) echo "usage: $0 [--qt6] [--native|--sanitize|--package|--windows]" >&2; exit 2 ;;
 esac

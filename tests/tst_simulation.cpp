@@ -1,8 +1,11 @@
+#include "seeds.h"
 #include "simhelpers.h"
 
 #include "geometry/qvcube.h"
 #include "geometry/qvcylinder.h"
 #include "geometry/qvsphere.h"
+
+Q_DECLARE_METATYPE(CLibrary)
 
 class TestSimulation : public QObject
 {
@@ -21,6 +24,10 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void noPipesResetEveryFrame();
+    void pinnedSeedsRunLong_data() { addPinnedSeedRows(); }
+    void pinnedSeedsRunLong();
+    void scriptsPinTheSeedOfFour_data();
+    void scriptsPinTheSeedOfFour();
     void segmentRotation_data();
     void segmentRotation();
 };
@@ -238,6 +245,41 @@ void TestSimulation::noPipesResetEveryFrame()
     QVERIFY(!grid.cells()[5].occupied);
     QVERIFY(grid.stepFrame());
     QCOMPARE(std::rand(), first);
+}
+
+// The end-to-end tests' seeds, on this system's generator.
+void TestSimulation::pinnedSeedsRunLong()
+{
+    QFETCH(int, pipes);
+    verifyPinnedSeed(pipes);
+}
+
+void TestSimulation::scriptsPinTheSeedOfFour_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<CLibrary>("library");
+    QTest::newRow("the fresh-machine check") << ".ci/run" << CLibrary::ThisSystem;
+    QTest::newRow("the package's tests")
+        << "tests/package/run-package-tests.sh" << CLibrary::ThisSystem;
+    QTest::newRow("the Wine tests") << "tests/windows/run-wine-tests.sh" << CLibrary::Windows;
+}
+
+// Scripts that start the program with the default four pipes name the seed of the table.
+void TestSimulation::scriptsPinTheSeedOfFour()
+{
+    QFETCH(QString, script);
+    QFETCH(CLibrary, library);
+    QFile file(PLUMBO_SOURCE_DIR "/" + script);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList named;
+    QRegularExpressionMatchIterator seeds
+        = QRegularExpression("PLUMBO_SEED=(\\d+)").globalMatch(text);
+    while (seeds.hasNext())
+        named << seeds.next().captured(1);
+    QVERIFY2(!named.isEmpty(), "names no seed");
+    for (const QString &seed : named)
+        QCOMPARE(seed, QString::number(pinnedSeed(4, library).seed));
 }
 
 void TestSimulation::segmentRotation_data()

@@ -11,7 +11,7 @@ sudo=""
 set -e
 # gsettings (libglib2.0-bin) chooses MATE's screen saver, xfconf-query (xfconf) XFCE's; pkill
 # (procps) ends what a failed test left.
-bash scripts/deps.sh lintian mate-screensaver '?xfce4-screensaver' dbus-x11 dbus libglib2.0-bin procps
+bash scripts/deps.sh package
 deb=$(bash scripts/package.sh)
 # XFCE's screen saver is packaged from Debian 13 on; without it, its tests have nothing to run in.
 functions=()
@@ -41,6 +41,9 @@ files=$(dpkg -L plumbo)
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# The installed program, started by the screen savers and the locker, on the seed whose first run
+# of four pipes is long (tests/support/seeds.h): no run ends within what a test looks at.
+export PLUMBO_SEED=35713
 xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package" "${functions[@]}"
 result "the menu entry's settings and the screen savers of MATE and XFCE, as an ordinary user" $?
 PLUMBO_INSTALLED=/usr/lib/plumbo PLUMBO_LOCKER_SAVER=saver_plumbo \

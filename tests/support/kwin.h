@@ -80,6 +80,8 @@ public:
         env.insert("XDG_RUNTIME_DIR", run);
         env.insert("DISPLAY", m_x11);
         env.insert("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
+        // What the session starts (swayidle's command) runs on the test's seed.
+        env.insert("PLUMBO_SEED", qEnvironmentVariable("PLUMBO_SEED"));
         m_kwin.setProcessEnvironment(env);
         m_kwin.setProcessChannelMode(QProcess::MergedChannels);
         Unprivileged::start(m_kwin, PLUMBO_DBUS_RUN_SESSION,

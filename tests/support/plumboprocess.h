@@ -1,16 +1,22 @@
 #pragma once
 
 #include "inifile.h"
+#include "seeds.h"
 #include "within.h"
 #include "x11probe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Programs a test does not start itself (a locker's module, a screen saver's theme, a compositor's
+// idle command) inherit the test's environment: the seed of the default four pipes.
+inline const bool seedOfFourPinned = qputenv("PLUMBO_SEED", QByteArray::number(pinnedSeed(4).seed));
 
 // The real Plumbo.scr, copied into a directory of its own so that its settings file is the test's.
 // Every step that can fail says so: QVERIFY(plumbo.start(...)).
@@ -45,6 +51,7 @@ public:
             return false;
         if (arguments.value(0) == "/p")
             toleratePreviewExitLeaks();
+        pinSeed();
         if (program.isEmpty())
             m_process.start(m_exe, arguments);
         else
@@ -79,6 +86,28 @@ public:
     }
 
 private:
+    // The seed whose first run is long for the settings file's pipe count (tests/support/seeds.h).
+    void pinSeed()
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        if (env.isEmpty())
+            env = QProcessEnvironment::systemEnvironment();
+        env.insert("PLUMBO_SEED", QString::number(pinnedSeed(pipeCount()).seed));
+        m_process.setProcessEnvironment(env);
+    }
+
+    // What the settings file says, as the program reads it: four without a number. A file that
+    // is no regular one (a named pipe would block the reader) is not read.
+    int pipeCount() const
+    {
+        if (!QFileInfo(iniPath()).isFile())
+            return 4;
+        const QRegularExpressionMatch pipe
+            = QRegularExpression("^Pipe=(-?\\d+)\\s*$", QRegularExpression::MultilineOption)
+                  .match(QString::fromLatin1(ini()));
+        return pipe.hasMatch() ? pipe.captured(1).toInt() : 4;
+    }
+
     // A preview's host goes under a frame: the toolkit's X event reader still holds the X server's
     // errors for the window at exit (it frees only what its main thread has taken). They are
     // allocated in libxcb, past whose frames the sanitizer's stacks do not reach, so they cannot be

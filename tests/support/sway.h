@@ -78,6 +78,8 @@ public:
         env.insert("XDG_RUNTIME_DIR", m_dir.filePath("run"));
         env.insert("WLR_RENDERER", "pixman");
         env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+        // What the session starts (swayidle's command) runs on the test's seed.
+        env.insert("PLUMBO_SEED", qEnvironmentVariable("PLUMBO_SEED"));
         const QByteArray outputs = "output " + output(1).toLatin1()
             + " resolution 1024x768 position 0 0\n"
               "output "

@@ -26,6 +26,10 @@ cp "$3" "$work/setup.exe"
 xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The seed whose first run of four pipes, the settings every row here draws with, lasts 714 frames
+# on Windows' generator (tests/support/seeds.h): over half a minute, in which no run ends and
+# clears the picture.
+export PLUMBO_SEED=68046
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
@@ -44,21 +48,24 @@ wait_exit() {
     wait "$pid"
 }
 lit() { convert "$1" -colorspace gray -threshold 2% -format "%[fx:round(mean*w*h)]" info:; }
-# Pictures of the screen a second apart, taken until a pair shows pipes (over 5000 lit pixels) that
-# grow (over 100 pixels changed), for up to $2 seconds: a run whose pipes all got stuck clears the
-# lattice, so one look may fall on an empty screen. The figures are the pair judged: drawn_lit and
-# drawn_changed.
-drawing() {  # picture name, seconds
-    local deadline=$((SECONDS + $2))
-    while :; do
-        xwd -root -silent | convert xwd:- "$1-first.png"
-        sleep 1
-        xwd -root -silent | convert xwd:- "$1.png"
-        drawn_lit=$(lit "$1.png")
-        drawn_changed=$(compare -metric AE "$1-first.png" "$1.png" null: 2>&1 | cut -d' ' -f1)
-        [ "$drawn_lit" -gt 5000 ] && [ "$drawn_changed" -gt 100 ] && return 0
-        [ "$SECONDS" -lt "$deadline" ] || return 1
+# The saver's first frame on the screen, waited for as long as Wine takes to start it (60 s at
+# most); then, three seconds on, one pair of pictures a second apart: pipes (over 5000 lit pixels)
+# that grow (over 100 pixels changed). On the pinned seed no run ends within that time. The
+# figures are drawn_lit and drawn_changed.
+drawing() {  # picture name
+    local tries=0
+    until xwd -root -silent | convert xwd:- "$1-first.png" && [ "$(lit "$1-first.png")" -gt 0 ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 120 ] || { drawn_lit=0 drawn_changed=0; return 1; }
+        sleep 0.5
     done
+    sleep 3
+    xwd -root -silent | convert xwd:- "$1-first.png"
+    sleep 1
+    xwd -root -silent | convert xwd:- "$1.png"
+    drawn_lit=$(lit "$1.png")
+    drawn_changed=$(compare -metric AE "$1-first.png" "$1.png" null: 2>&1 | cut -d' ' -f1)
+    [ "$drawn_lit" -gt 5000 ] && [ "$drawn_changed" -gt 100 ]
 }
 # The first window whose title matches, asked anew until one is there (60 s): a window that goes
 # while xdotool looks it over ends xdotool with the X server's error.
@@ -85,8 +92,7 @@ result "Plumbo.scr within 13 MB, the setup within 5.5 MB" $?
 # Saver: pipes grow, and a key ends it with exit code 0.
 wine Plumbo.scr /s >saver.log 2>&1 &
 pid=$!
-sleep 5
-drawing saver 30
+drawing saver
 status=$?
 echo "saver: $drawn_lit lit pixels, $drawn_changed changed in a second"
 result "saver draws growing pipes" $status
@@ -186,8 +192,7 @@ gl_row() {  # name, then Mesa's settings
     wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
     env "$@" wine Plumbo.scr /s >gl-saver.log 2>&1 &
     local pid=$!
-    sleep 5
-    drawing gl-saver 30 || status=1
+    drawing gl-saver || status=1
     echo "$name: saver $drawn_lit lit pixels, $drawn_changed changed in a second"
     xdotool mousemove 640 360
     sleep 0.3
@@ -276,13 +281,19 @@ result "saver windows topmost, above another program's window kept on top" $?
 for version in win10 win11; do
     wine winecfg /v "$version" >/dev/null 2>&1
     wineserver -w
-    wine tst_windows.exe -o "system-$version.txt,txt" >/dev/null 2>&1
+    wine tst_windows.exe -o "system-$version.txt,txt" systemLine >/dev/null 2>&1
     status=$?
     grep -E '^(QINFO|FAIL|Totals)' "system-$version.txt"
     result "the system line under $version" $status
 done
 wine winecfg /v win10 >/dev/null 2>&1
 wineserver -w
+
+# The seeds the rows above draw with, on Windows' own generator.
+wine tst_windows.exe -o seeds.txt,txt pinnedSeedsRunLong >/dev/null 2>&1
+status=$?
+grep -E '^(FAIL|Totals)' seeds.txt
+result "the pinned seeds' first runs last as long as the tests count on" $status
 
 # The settings in each language Plumbo speaks, as Windows' display language, and in English.
 translations="$here/../../translations"
@@ -351,7 +362,7 @@ wine Plumbo.scr /s >saver144.log 2>&1 &
 pid=$!
 wine host.exe Plumbo.scr covered
 status=$?
-drawing dpi144 30 || status=1
+drawing dpi144 || status=1
 echo "saver at 144 DPI: $drawn_lit lit pixels"
 xdotool mousemove 640 360
 sleep 0.3
@@ -480,8 +491,7 @@ result "setup /S: Plumbo.scr in the 64-bit system folder, the current screen sav
 status=0
 wine 'C:\windows\system32\Plumbo.scr' /s >installed.log 2>&1 &
 pid=$!
-sleep 5
-drawing installed 30 || status=1
+drawing installed || status=1
 echo "the installed saver: $drawn_lit lit pixels"
 # Installed again over the running saver: it is ended, the file replaced in place.
 wine setup.exe /S || status=1

@@ -1,4 +1,5 @@
 #include "dialogs/qtsettings.h"
+#include "seeds.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ class TestWindows : public QObject
 
 private slots:
     void systemLine();
+    void pinnedSeedsRunLong_data() { addPinnedSeedRows(); }
+    void pinnedSeedsRunLong();
 };
 
 void TestWindows::systemLine()
@@ -31,6 +34,13 @@ void TestWindows::systemLine()
         ? "Windows 11"
         : "Windows 10";
     QVERIFY2(line.startsWith("Running on " + expected), qPrintable(line));
+}
+
+// The Wine tests' seeds, on the generator of Windows' C library.
+void TestWindows::pinnedSeedsRunLong()
+{
+    QFETCH(int, pipes);
+    verifyPinnedSeed(pipes);
 }
 
 QTEST_APPLESS_MAIN(TestWindows)
