@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+# The build date, and what else is dated, is the release's.
+release_epoch
 bash scripts/deps.sh windows >&2
 qt=$(bash scripts/windows-toolkit.sh)
 build=$(build_path windows)

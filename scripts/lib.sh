@@ -28,3 +28,12 @@ build_path() {
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# SOURCE_DATE_EPOCH, exported for every step of a build that is packaged: unless set, the last
+# commit's time; outside a checkout (an unpacked source archive), the time its files carry.
+release_epoch() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+    fi
+    export SOURCE_DATE_EPOCH
+}

@@ -51,5 +51,5 @@ file(WRITE "${out}/translations.qrc.in"
      "<RCC>\n  <qresource prefix=\"/translations\">\n${entries}  </qresource>\n</RCC>\n")
 configure_file("${out}/translations.qrc.in" "${out}/translations.qrc" COPYONLY)
 # Compiled by the resource compiler with the catalogues it names as dependencies.
-qt_add_resources(PLUMBO_TRANSLATION_SOURCES "${out}/translations.qrc")
+qt_add_resources(PLUMBO_TRANSLATION_SOURCES "${out}/translations.qrc" OPTIONS ${PLUMBO_RCC_OPTIONS})
 target_sources(plumbo PRIVATE ${PLUMBO_TRANSLATION_SOURCES})

@@ -3,12 +3,19 @@
 ; installing user's screen saver. A 64-bit program like Plumbo.scr, so that the system folder is
 ; the real one, never the 32-bit programs' SysWOW64. Unattended with /S.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DBUILD=<folder with Plumbo.scr>
-;          -DSOURCE=<this folder> -DOUTFILE=<setup.exe> plumbo.nsi
+;          -DPROGRAM_KB=<its size in KiB> -DSOURCE=<this folder> -DOUTFILE=<setup.exe>
+;          [-DSIGN=<command that signs the file it is given>] plumbo.nsi
 Unicode true
 !ifndef TARGET
 !define TARGET amd64-unicode
 !endif
 Target ${TARGET}
+; The setup and the uninstaller it writes are signed as they are made; a signing that fails
+; fails the build.
+!ifdef SIGN
+!finalize '${SIGN} "%1"' = 0
+!uninstfinalize '${SIGN} "%1"' = 0
+!endif
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -83,6 +90,8 @@ FunctionEnd
 
 Section "Plumbo" Program
     SectionIn RO
+    ; The file PutProgram places, which NSIS counts only when placed from the section itself.
+    AddSize ${PROGRAM_KB}
     Call PutProgram
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
