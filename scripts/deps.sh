@@ -69,7 +69,8 @@ for need in "$@"; do
                        imagemagick xdotool x11-apps xvfb xauth xserver-xorg-core
                        xserver-xorg-video-dummy x11-xserver-utils) ;;
         release)
-            packages+=(osslsigncode openssl python3-jsonschema python3-yaml git) ;;
+            # 7-Zip reads what an NSIS setup holds.
+            packages+=(osslsigncode openssl python3-jsonschema python3-yaml git 7zip) ;;
         *) packages+=("$need") ;;
     esac
 done

@@ -94,7 +94,7 @@ first() { "$@" 2>&1 | head -n 1; }
     echo "g++: $(first g++ --version)"
     echo "MinGW-w64 g++: $(first x86_64-w64-mingw32-g++-posix --version)"
     echo "Qt (the Debian package): $(dpkg-query -W -f='${Version}' qtbase5-dev)"
-    echo "Qt (Windows, static): $(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$(bash scripts/windows-toolkit.sh)/lib/cmake/Qt5Core/Qt5CoreConfigVersion.cmake")"
+    echo "Qt (Windows, static): $(sed -n 's/^set(PACKAGE_VERSION \(.*\))$/\1/p' "$(bash scripts/windows-toolkit.sh)/lib/cmake/Qt5Core/Qt5CoreConfigVersion.cmake")"
     echo "Windows toolkit archive: $(basename "$archive") sha256 $archive_sha"
     echo "NSIS: $(makensis -VERSION)"
     echo "CMake: $(first cmake --version)"

@@ -10,6 +10,9 @@
 #   bash scripts/test.sh --sanitize   the sanitizer suite only
 #   bash scripts/test.sh --package    the Debian package only (after --native, whose tests it runs)
 #   bash scripts/test.sh --windows    the Windows build and its Wine tests only
+#   bash scripts/test.sh --release    the release, unsigned and signed with a throw-away
+#                                     certificate (after --windows and --package, whose builds
+#                                     it uses)
 #   bash scripts/test.sh --qt6 [--native|--sanitize|--package]
 #                                     with Qt 6: without a second argument its Linux and sanitizer
 #                                     suites; --package makes and tests the package built with Qt 6
@@ -110,6 +113,10 @@ windows() {
     script_suite Windows bash scripts/test-windows.sh
 }
 
+release() {
+    script_suite Release bash tests/release/run-release-tests.sh
+}
+
 with_qt6() { (export PLUMBO_QT_MAJOR=6 && "$@"); }
 
 if [ -n "$qt6" ]; then
@@ -179,6 +186,8 @@ everything() {
     else
         [ "$status" -eq 0 ] || return "$status"
         windows
+        stage "the release"
+        release
     fi
     stage "waiting for the Qt 6 build"
     built qt6
@@ -197,5 +206,6 @@ case "$mode" in
     --sanitize) sanitize ;;
     --package) package ;;
     --windows) windows ;;
-    *) echo "usage: $0 [--qt6] [--native|--sanitize|--package|--windows]" >&2; exit 2 ;;
+    --release) release ;;
+    *) echo "usage: $0 [--qt6] [--native|--sanitize|--package|--windows|--release]" >&2; exit 2 ;;
 esac
