@@ -23,6 +23,9 @@ for program in Plumbo.scr host.exe tst_hostwindow.exe tst_windows.exe; do
 done
 cp "$2" "$work/archive.zip"
 cp "$3" "$work/setup.exe"
+# The version the setup is named for, and writes where Apps & features reads it.
+version=$(basename "$3" -setup.exe)
+version=${version#Plumbo-}
 xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -317,6 +320,24 @@ print(next(m.find("translation").text for m in e.parse(sys.argv[1]).iter("messag
     result "the settings in $language: $title" $?
 done
 
+# The setup's first page says how much space Plumbo takes, in every language it speaks.
+kib=$(( ($(stat -c %s Plumbo.scr) + 1023) / 1024 ))
+for ts in "$translations"/plumbo_*.ts C; do
+    language=$(basename "$ts" .ts)
+    language=${language#plumbo_}
+    case "$language" in
+        C) locale=en_US.UTF-8 ;;
+        *_*) locale="$language.UTF-8" ;;
+        ja) locale=ja_JP.UTF-8 ;;
+        ko) locale=ko_KR.UTF-8 ;;
+        *) locale="${language}_${language^^}.UTF-8" ;;
+    esac
+    LANG="$locale" LC_ALL="$locale" wine host.exe setup.exe components "$kib" >"components-$language.txt" 2>&1
+    status=$?
+    grep -h 'components page\|FAIL' "components-$language.txt"
+    result "the setup's components page in $locale: the space Plumbo takes" $status
+done
+
 # Settings asked for by a window (/c:<window>): owned by it, centred, the window disabled meanwhile.
 wine host.exe Plumbo.scr owner
 result "settings dialog owned by the window that asks for it" $?
@@ -473,7 +494,7 @@ installed() {  # everything a silent install puts in place
         || { echo "SCRNSAVE.EXE: $(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)"; ok=1; }
     [ "$(reg_value 'HKCU\Control Panel\Desktop' ScreenSaveActive)" = 1 ] || { echo "screen saver not active"; ok=1; }
     [ "$(reg_value "$uninstall_key" DisplayName)" = Plumbo ] \
-        && [ -n "$(reg_value "$uninstall_key" DisplayVersion)" ] \
+        && [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] \
         && [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\windows\system32\Plumbo.scr,0' ] \
         && [ "$(reg_value "$uninstall_key" QuietUninstallString)" = '"C:\Program Files\Plumbo\uninstall.exe" /S' ] \
         && [ -n "$(reg_value "$uninstall_key" UninstallString)" ] \
