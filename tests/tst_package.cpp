@@ -39,10 +39,10 @@ private slots:
     void settingsInUsersOwnFolder();
     void mateListsAndPreviews();
     void mateActivates();
-    void mateLocksAndPauses();
     void xfceListsAndPreviews();
     void xfceActivatesOnEveryMonitor();
-    void xfceLocksAndPauses();
+    void locksAndPauses_data();
+    void locksAndPauses();
 
 private:
     // A process of the ordinary user, in their home, with the session's display or the one given.
@@ -224,39 +224,6 @@ static char stateOf(qint64 pid)
     return end > 0 && end + 2 < stat.size() ? stat.at(end + 2) : '?';
 }
 
-void TestPackage::mateLocksAndPauses()
-{
-    // Locking is refused for root, and the unlock prompt asks for the user's password: the screen
-    // stays locked until the test ends the screen saver.
-    QProcess session;
-    inSession(session,
-        "gsettings set org.mate.screensaver mode single"
-        " && gsettings set org.mate.screensaver themes \"['screensavers-plumbo']\""
-        " && { mate-screensaver --no-daemon & }"
-        " && sleep 2 && mate-screensaver-command --lock"
-        " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
-    QVERIFY(session.waitForStarted(10000));
-    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
-        session.readAll().right(2000).constData());
-    const qint64 pid = plumbos().first();
-    X11Probe x;
-    QVERIFY(
-        within(30000, [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
-    QVERIFY(stateOf(pid) != 'T');
-
-    // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
-    xdotool({ "mousemove", "100", "100" });
-    xdotool({ "mousemove", "300", "300" });
-    xdotool({ "key", "shift" });
-    QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
-    xdotool({ "key", "Escape" });
-    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 15000);
-    QCOMPARE(plumbos(), QList<qint64> { pid });
-
-    QVERIFY(writeIniFile(m_home.path() + "/done", ""));
-    QVERIFY(session.waitForFinished(15000));
-}
-
 // XFCE's screen saver, as its preferences leave it: one theme, and locking on or off. Its
 // settings live in xfconf, whose daemon the session's D-Bus starts.
 static QString xfceChoice(const QString &theme, bool lock)
@@ -393,17 +360,32 @@ void TestPackage::xfceActivatesOnEveryMonitor()
     QVERIFY(session.waitForFinished(15000));
 }
 
-void TestPackage::xfceLocksAndPauses()
+void TestPackage::locksAndPauses_data()
 {
-    // As with MATE: the unlock prompt asks for a password the test does not know.
-    QProcess session;
-    inSession(session,
-        xfceChoice("screensavers-xfce-plumbo", true) + " && { xfce4-screensaver & }"
-            + " && sleep 2 && xfce4-screensaver-command --lock"
-            + " && while [ ! -e \"$HOME/unlocked\" ]; do sleep 0.2; done");
-    QVERIFY(session.waitForStarted(10000));
+    QTest::addColumn<QString>("session"); // chooses Plumbo, starts the screen saver, locks
+    QTest::addColumn<int>("resumes"); // ms the screen saver takes to let Plumbo go on
+    QTest::newRow("MATE") << QString("gsettings set org.mate.screensaver mode single"
+                                     " && gsettings set org.mate.screensaver themes"
+                                     " \"['screensavers-plumbo']\""
+                                     " && { mate-screensaver --no-daemon & }"
+                                     " && sleep 2 && mate-screensaver-command --lock")
+                          << 15000;
+    QTest::newRow("XFCE") << xfceChoice("screensavers-xfce-plumbo", true)
+            + " && { xfce4-screensaver & } && sleep 2 && xfce4-screensaver-command --lock"
+                          << 30000;
+}
+
+// Locking is refused for root, and the unlock prompt asks for the user's password, which the test
+// does not know: the screen stays locked until the test ends the session.
+void TestPackage::locksAndPauses()
+{
+    QFETCH(QString, session);
+    QFETCH(int, resumes);
+    QProcess locked;
+    inSession(locked, session + " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
+    QVERIFY(locked.waitForStarted(10000));
     QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
-        session.readAll().right(2000).constData());
+        locked.readAll().right(2000).constData());
     const qint64 pid = plumbos().first();
     X11Probe x;
     QVERIFY(
@@ -416,11 +398,11 @@ void TestPackage::xfceLocksAndPauses()
     xdotool({ "key", "shift" });
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
     xdotool({ "key", "Escape" });
-    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', resumes);
     QCOMPARE(plumbos(), QList<qint64> { pid });
 
-    QVERIFY(writeIniFile(m_home.path() + "/unlocked", ""));
-    QVERIFY(session.waitForFinished(15000));
+    QVERIFY(writeIniFile(m_home.path() + "/done", ""));
+    QVERIFY(locked.waitForFinished(15000));
 }
 
 QTEST_MAIN(TestPackage)

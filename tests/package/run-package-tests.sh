@@ -19,7 +19,7 @@ if dpkg-query -W -f='${Status}' xfce4-screensaver 2>/dev/null | grep -q 'install
     bash scripts/deps.sh xfconf
 else
     echo "XFCE's screen saver is not packaged in this release: its tests do not run"
-    functions=(settingsInUsersOwnFolder mateListsAndPreviews mateActivates mateLocksAndPauses)
+    functions=(settingsInUsersOwnFolder mateListsAndPreviews mateActivates locksAndPauses:MATE)
 fi
 set +e
 
