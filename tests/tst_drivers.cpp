@@ -103,8 +103,10 @@ private slots:
 private:
     void rows();
     void start(Plumbo &plumbo, const QStringList &arguments);
+    void previewOnce();
 
     X11Probe m_x;
+    bool m_crashedInsideMesa = false;
     GlSupport::Path m_display = GlSupport::Full;
 };
 
@@ -190,7 +192,22 @@ void TestDrivers::saver()
     QVERIFY(plumbo.endsCleanly(5000));
 }
 
+// A crash inside Mesa's own threads, seen once in hundreds of these previews under the sanitizers
+// and never reproduced (docs/robustness.md), is Mesa's: the row is run once more then. Any other
+// crash, or a second one, fails it.
 void TestDrivers::preview()
+{
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        m_crashedInsideMesa = false;
+        previewOnce();
+        if (!m_crashedInsideMesa)
+            return;
+        qWarning("attempt %d: the preview crashed inside Mesa", attempt);
+    }
+    QFAIL("the preview crashed inside Mesa twice in a row");
+}
+
+void TestDrivers::previewOnce()
 {
     QFETCH(Expect, expect);
     const xcb_window_t host = m_x.createWindow(320, 240, 40, 40);
@@ -216,7 +233,9 @@ void TestDrivers::preview()
         QCOMPARE(litPixels(m_x.grab(m_x.root(), QRect(40, 40, 400, 300))), 0);
     }
     m_x.destroyWindow(host);
-    QVERIFY(plumbo.endsCleanly(5000));
+    const bool clean = plumbo.endsCleanly(5000);
+    m_crashedInsideMesa = !clean && plumbo.crashedInsideMesa();
+    QVERIFY(clean || m_crashedInsideMesa);
 }
 
 void TestDrivers::settings()

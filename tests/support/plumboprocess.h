@@ -71,6 +71,7 @@ public:
             return false;
         }
         const QByteArray out = m_process.readAllStandardOutput() + m_process.readAllStandardError();
+        m_said = out;
         if (!out.isEmpty())
             qWarning("Plumbo printed: %s", out.constData());
         const bool normal = m_process.exitStatus() == QProcess::NormalExit;
@@ -78,6 +79,23 @@ public:
             qWarning("Plumbo %s %d", normal ? "ended with exit code" : "crashed, signal",
                 m_process.exitCode());
         return normal && m_process.exitCode() == 0 && out.isEmpty();
+    }
+
+    // Whether the process was ended by the sanitizers for a bad read or write in one of the GL
+    // driver's own threads, none of whose frames is the program's or the toolkit's: Mesa's code
+    // for llvmpipe, compiled as it runs (docs/robustness.md).
+    bool crashedInsideMesa() const
+    {
+        const QRegularExpressionMatch report
+            = QRegularExpression("ERROR: AddressSanitizer: SEGV on unknown address \\S+ \\(pc .* "
+                                 "T(\\d+)\\)\\n(.*?)SUMMARY:",
+                QRegularExpression::DotMatchesEverythingOption)
+                  .match(QString::fromUtf8(m_said));
+        if (!report.hasMatch() || report.captured(1) == "0")
+            return false;
+        const QString stack = report.captured(2);
+        return !stack.contains("Plumbo.scr") && !stack.contains("/src/") && !stack.contains("libQt")
+            && (stack.contains("swrast_dri") || stack.contains("<unknown module>"));
     }
 
     bool running()
@@ -135,6 +153,7 @@ private:
     QString m_exe;
     bool m_ready = false;
     QProcess m_process;
+    QByteArray m_said; // what the process printed, once ended
 };
 
 // The mapped top-level windows of the process, once there are at least count of them (or after
