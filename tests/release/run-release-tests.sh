@@ -26,16 +26,19 @@ release() {  # folder
 }
 
 version=$(sed -n 's/^project(Plumbo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# The package's version names the Debian release it was built on.
+debian=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+deb="plumbo_${version}+deb${debian}_amd64.deb"
 unsigned="$work/unsigned"
 release "$unsigned"
 result "release.sh makes a release" $?
 
 status=0
-expected="BUILDINFO.txt Plumbo-$version-setup.exe Plumbo-$version-source.tar.gz Plumbo-$version-win64.zip SHA256SUMS plumbo_${version}_amd64.deb winget/Plumbo.Plumbo.installer.yaml winget/Plumbo.Plumbo.locale.en-US.yaml winget/Plumbo.Plumbo.yaml"
+expected="BUILDINFO.txt Plumbo-$version-setup.exe Plumbo-$version-source.tar.gz Plumbo-$version-win64.zip SHA256SUMS $deb winget/Plumbo.Plumbo.installer.yaml winget/Plumbo.Plumbo.locale.en-US.yaml winget/Plumbo.Plumbo.yaml"
 made=$(cd "$unsigned" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
 echo "version $version; made: $made"
 [ "$made" = "$expected " ] || status=1
-[ "$version" != 0.0.0 ] && [ "$(dpkg-deb -f "$unsigned/plumbo_${version}_amd64.deb" Version)" = "$version" ] || status=1
+[ "$version" != 0.0.0 ] && [ "$(dpkg-deb -f "$unsigned/$deb" Version)" = "${version}+deb$debian" ] || status=1
 unzip -Z1 "$unsigned/Plumbo-$version-win64.zip" | grep -qx "Plumbo-$version-win64/Plumbo.scr" || status=1
 grep -qx "Plumbo $version" "$unsigned/BUILDINFO.txt" || status=1
 grep -q "DisplayVersion: $version" "$unsigned/winget/Plumbo.Plumbo.installer.yaml" || status=1
