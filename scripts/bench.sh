@@ -55,6 +55,18 @@ bash bench/rest.sh wayland "$bin/Plumbo.scr" | tee -a "$out"
 win="$(dirname "$(bash scripts/build-windows.sh 2>/dev/null)")"
 bash bench/rest.sh windows "$win/Plumbo.scr" "$win/host.exe" | tee -a "$out"
 
+echo "== Windows under Wine (start: s to the first picture; basic: CPU % of one core drawing 10 pipes on OpenGL 1.1; median min max)" | tee -a "$out"
+# The toolkit built for size, which the Windows build uses, against the full one it replaced, where
+# that archive is still beside the project: the same sources built on each, measured in turns.
+windows=("size=$win/Plumbo.scr")
+full="$root/../shared/toolchains/qt5-mingw64-static-5.15.8.tar.xz"
+if [ -f "$full" ]; then
+    PLUMBO_QT_WINDOWS_ARCHIVE="$full" PLUMBO_QT_WINDOWS_PREFIX=/opt/qt5-mingw64-static-full \
+        PLUMBO_WINDOWS_BUILD_DIR="$root/build-win-full" bash scripts/build-windows.sh >/dev/null 2>&1
+    windows+=("full=$root/build-win-full/Plumbo.scr")
+fi
+bash bench/wine.sh "$reps" "${windows[@]}" | tee -a "$out"
+
 echo "== settings change (a new lattice in the dialog; budget: one frame, 50 ms)" | tee -a "$out"
 xvfb-run -a -s "$one" "$bin/bench/plumbo_bench" settings 50 | tee -a "$out"
 

@@ -135,13 +135,18 @@ fi
 # suite then waits for its own build. Every package is installed first, so that only this shell
 # ever runs apt.
 everything() {
-    bash scripts/deps.sh build run test asan package windows release
-    with_qt6 bash scripts/deps.sh build run
-    bash scripts/build.sh -DPLUMBO_TESTS=ON
-    echo "test: packages installed and Plumbo built in $SECONDS s"
     logs=build-logs
     rm -rf "$logs"
     mkdir -p "$logs"
+    bash scripts/deps.sh build run test
+    # The other suites' packages come while Plumbo is built: apt waits on the disk and the network,
+    # the compiler on the processors.
+    (bash scripts/deps.sh asan package windows release && with_qt6 bash scripts/deps.sh build run) \
+        >"$logs/packages.log" 2>&1 &
+    local packages=$!
+    bash scripts/build.sh -DPLUMBO_TESTS=ON
+    wait "$packages" || { tail -n 40 "$logs/packages.log" >&2; return 1; }
+    echo "test: packages installed and Plumbo built in $SECONDS s"
     # A session of its own, so that it can be ended as one; where the kernel groups the scheduling
     # of each session (autogroup), the group's own priority is what gives way to the suites.
     setsid bash -c '
@@ -185,7 +190,7 @@ everything() {
         skip Windows "$logs/windows.log"
     else
         [ "$status" -eq 0 ] || return "$status"
-        windows
+        script_suite Windows bash scripts/test-windows.sh --tests
         stage "the release"
         release
     fi

@@ -10,11 +10,6 @@
 
 namespace {
 
-HWND hwnd(quintptr handle)
-{
-    return reinterpret_cast<HWND>(handle);
-}
-
 // Hears the messages by which Windows tells its programs that the monitors changed, and then has
 // the toolkit go through its screens again: a display change it is sent whose mode differs from
 // the last (depth 0, which no monitor has), then one with the primary monitor's own.
@@ -46,7 +41,7 @@ private:
         QWindow *any = windows.isEmpty() ? nullptr : windows.first();
         if (!any)
             return;
-        const HWND target = hwnd(any->winId());
+        const HWND target = reinterpret_cast<HWND>(any->winId());
         HDC screen = GetDC(nullptr);
         const int depth = GetDeviceCaps(screen, BITSPIXEL);
         ReleaseDC(nullptr, screen);
