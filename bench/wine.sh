@@ -27,7 +27,8 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 xwd -root -silent >"$work/black.xwd"
 
-saver_pid() { pgrep -f "$1/Plumbo.scr /s" | head -n 1; }
+# One saver runs at a time.
+saver_pid() { pgrep -f 'Plumbo.scr /s' | head -n 1; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 finish() {  # pid of wine: a key ends the saver
     xdotool mousemove 640 360 key a
@@ -42,7 +43,7 @@ start() {  # label
     (cd "$work/$1" && exec wine ./Plumbo.scr /s >/dev/null 2>&1) &
     pid=$!
     for _ in $(seq 600); do
-        xwd -root -silent >"$work/shot.xwd"
+        xwd -root -silent >"$work/shot.xwd" 2>/dev/null
         cmp -s "$work/shot.xwd" "$work/black.xwd" || break
     done
     awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f\n", b - a }' >>"$work/$1.start"
@@ -55,10 +56,11 @@ basic() {  # label
         exec wine ./Plumbo.scr /s >/dev/null 2>&1) &
     pid=$!
     sleep 3
-    p=$(saver_pid "$work/$1")
+    p=$(saver_pid)
     t0=$(ticks "$p")
     sleep 10
-    echo $(($(ticks "$p") - t0)) >>"$work/$1.basic"
+    # Clock ticks (hundredths of a second) in 10 s: tenths of a per cent of one core.
+    awk -v t=$(($(ticks "$p") - t0)) 'BEGIN { printf "%.1f\n", t / 10 }' >>"$work/$1.basic"
     finish $pid
     wine reg delete 'HKCU\Software\Wine\Direct3D' /v renderer /f >/dev/null 2>&1
 }
