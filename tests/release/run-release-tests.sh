@@ -128,9 +128,11 @@ for file in Plumbo.scr setup.exe uninstall.exe; do
         echo "$file: $(grep -iE 'fail|error|verification' <<<"$said" | head -n 3)"
         status=1
     fi
-    # One byte changed within the signed code, and the signature no longer holds.
+    # One byte within the signed code turned to its complement, and the signature no longer holds.
     cp "$work/signed-files/$file" "$work/flipped.exe"
-    printf '\xff' | dd of="$work/flipped.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
+    byte=$(od -An -tu1 -j4096 -N1 "$work/flipped.exe" | tr -d ' ')
+    printf "\\$(printf %o $((255 - byte)))" | dd of="$work/flipped.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
+    cmp -s "$work/flipped.exe" "$work/signed-files/$file" && { echo "$file: no byte changed"; status=1; }
     if osslsigncode verify -CAfile "$ca/ca.pem" -in "$work/flipped.exe" 2>&1 | grep -q 'Signature verification: ok'; then
         echo "$file with a byte changed still verifies"
         status=1
