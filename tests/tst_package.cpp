@@ -381,6 +381,8 @@ void TestPackage::locksAndPauses()
 {
     QFETCH(QString, session);
     QFETCH(int, resumes);
+    // The mark that ends the session, which the row before left.
+    QFile::remove(m_home.path() + "/done");
     QProcess locked;
     inSession(locked, session + " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
     QVERIFY(locked.waitForStarted(10000));
