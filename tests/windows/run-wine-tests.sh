@@ -24,8 +24,8 @@ done
 cp "$2" "$work/archive.zip"
 cp "$3" "$work/setup.exe"
 # The version the setup is named for, and writes where Apps & features reads it.
-version=$(basename "$3" -setup.exe)
-version=${version#Plumbo-}
+release=$(basename "$3" -setup.exe)
+release=${release#Plumbo-}
 xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -494,7 +494,7 @@ installed() {  # everything a silent install puts in place
         || { echo "SCRNSAVE.EXE: $(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)"; ok=1; }
     [ "$(reg_value 'HKCU\Control Panel\Desktop' ScreenSaveActive)" = 1 ] || { echo "screen saver not active"; ok=1; }
     [ "$(reg_value "$uninstall_key" DisplayName)" = Plumbo ] \
-        && [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] \
+        && [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$release" ] \
         && [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\windows\system32\Plumbo.scr,0' ] \
         && [ "$(reg_value "$uninstall_key" QuietUninstallString)" = '"C:\Program Files\Plumbo\uninstall.exe" /S' ] \
         && [ -n "$(reg_value "$uninstall_key" UninstallString)" ] \
