@@ -188,6 +188,10 @@ everything() {
     stage "the Windows tests"
     if [ "$status" -eq 77 ]; then
         skip Windows "$logs/windows.log"
+        # The release is made of the Windows build's files.
+        summary+=("$(printf '%-22s skipped: %s' Release 'no Windows build')")
+        echo "test: ${summary[-1]}"
+        skipped=$((skipped + 1))
     else
         [ "$status" -eq 0 ] || return "$status"
         script_suite Windows bash scripts/test-windows.sh --tests

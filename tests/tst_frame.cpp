@@ -1,7 +1,7 @@
 #include "app/processseed.h"
 #include "glfixture.h"
+#include "seeds.h"
 #include "simhelpers.h"
-#include "within.h"
 
 #include "sim/qvmaterial.h"
 #include "view/qtpipe.h"
@@ -265,39 +265,36 @@ void TestFrame::renderedFrame_data()
 void TestFrame::renderedFrame()
 {
     QFETCH(bool, sectionR);
-    std::srand(2024);
     QtPipe view;
-    view.setSectionR(sectionR);
-    view.setPipe(10);
     view.resize(480, 270);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitFor([&] { return view.grid() != nullptr; }, 10000));
+    // Ten pipes grown sixty frames from a seed whose first run is far longer, then one frame
+    // drawn: what it must show is certain, so it is looked at once.
+    std::srand(pinnedSeed(10).seed);
+    view.setSectionR(sectionR);
+    view.setPipe(10);
+    for (int f = 0; f < 60; ++f)
+        view.grid()->stepFrame();
+    const QImage image = view.grabFramebuffer();
     // Grown pipes: many lit pixels, in colours, shaded in many levels of brightness.
-    struct Look
-    {
-        int lit = 0, coloured = 0, levels = 0;
-    } look;
-    QImage image;
-    auto grown = [&] {
-        image = view.grabFramebuffer();
-        look = Look();
-        QSet<int> levels;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                levels.insert(c.value());
-                if (c.value() < 20)
-                    continue;
-                ++look.lit;
-                look.coloured += c.hsvSaturation() > 60;
-            }
+    int lit = 0, coloured = 0;
+    QSet<int> levels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            levels.insert(c.value());
+            if (c.value() < 20)
+                continue;
+            ++lit;
+            coloured += c.hsvSaturation() > 60;
         }
-        look.levels = levels.size();
-        return look.lit > 3000 && look.coloured > 500 && look.levels > 40;
-    };
-    QVERIFY(within(20000, grown));
+    }
     image.save(QString("%1/frame-%2.png")
                    .arg(QCoreApplication::applicationDirPath(), sectionR ? "rect" : "round"));
+    QVERIFY2(lit > 3000 && coloured > 500 && levels.size() > 40,
+        qPrintable(
+            QString("%1 lit, %2 coloured, %3 levels").arg(lit).arg(coloured).arg(levels.size())));
 }
 
 void TestFrame::basicFrameEqualsFull_data()

@@ -1,5 +1,5 @@
 #include "glfixture.h"
-#include "within.h"
+#include "seeds.h"
 
 #include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrycylinder.h"
@@ -223,11 +223,16 @@ void TestQtPipe::eachFrameFromBlack()
 {
     QtPipe view;
     showAndWait(view, QSize(200, 150));
-    QVERIFY(within(5000, [&] { return litPixels(view.grabFramebuffer()) > 500; }));
+    // A lattice grown thirty frames of a first run that lasts far longer: pipes to be seen.
+    std::srand(pinnedSeed(5).seed);
+    view.setPipe(5);
+    for (int f = 0; f < 30; ++f)
+        view.grid()->stepFrame();
+    QVERIFY(litPixels(view.grabFramebuffer()) > 500);
     // The frame shown, then a lattice without pipes: the next frame has nothing to draw.
     QTest::qWait(200);
     view.setPipe(0);
-    QTRY_COMPARE(litPixels(view.grabFramebuffer()), 0);
+    QCOMPARE(litPixels(view.grabFramebuffer()), 0);
 }
 
 void TestQtPipe::rebuildReleasesOldBuffers()
