@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     // The file is read as Qt 5 reads it; Qt 6's reader differs on what follows a byte-order mark
-    // (see tst_settingsfile) and reads bytes beyond ASCII as UTF-8 where Qt 5 reads Latin-1, so
-    // there it is no judge.
+    // and on vertical tabs and form feeds at a key's ends, which it trims (see tst_settingsfile),
+    // and reads bytes beyond ASCII as UTF-8 where Qt 5 reads Latin-1, so there it is no judge.
     for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\v' || c == '\f')
             return 0;
 #endif
     QSettings toolkit(path, QSettings::IniFormat);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Plumbo and runs every test: the Linux suite, the same suite built with AddressSanitizer,
 # LeakSanitizer and UBSan (plus short fixed-seed fuzzing runs), the Debian package (installed,
-# used and purged system-wide), the Windows build and its archive under Wine, and then the Linux
-# and sanitizer suites again built with Qt 6. GUI tests start their own virtual displays. Each
+# used and purged system-wide), the Windows build and its archive under Wine, the release, and the
+# Linux and sanitizer suites again built with Qt 6 (beside which the Windows tests and the release
+# run, in a whole run). GUI tests start their own virtual displays. Each
 # suite ends with a line of its count; the run ends with all of them. A suite that cannot run here
 # is said to be skipped, and under CI (CI=true) fails the run.
 #   bash scripts/test.sh              everything
@@ -119,6 +120,11 @@ release() {
 
 with_qt6() { (export PLUMBO_QT_MAJOR=6 && "$@"); }
 
+# For suites run beside the others: their lines of the summary, into a file.
+keep_summary() { printf '%s\n' "${summary[@]}" >"$1"; }
+# Sourced with --functions: the functions alone, for a suite run beside the others.
+[ "$mode" != --functions ] || return 0
+
 if [ -n "$qt6" ]; then
     export PLUMBO_QT_MAJOR=6
     case "$mode" in
@@ -183,9 +189,8 @@ everything() {
     stage "the package"
     package
     stage "waiting for the Windows build"
-    local status=0
+    local status=0 beside=""
     built windows || status=$?
-    stage "the Windows tests"
     if [ "$status" -eq 77 ]; then
         skip Windows "$logs/windows.log"
         # The release is made of the Windows build's files.
@@ -194,9 +199,17 @@ everything() {
         skipped=$((skipped + 1))
     else
         [ "$status" -eq 0 ] || return "$status"
-        script_suite Windows bash scripts/test-windows.sh --tests
-        stage "the release"
-        release
+        # Wine's tests and the release share nothing with the Qt 6 suites but the processors, and
+        # spend most of their time waiting on Wine: they run beside them, in a session of their own
+        # so that a run that stops ends them too. Their lines of the summary come back in a file.
+        stage "the Windows tests and the release, beside the Qt 6 suites"
+        setsid bash -c '
+            source scripts/test.sh --functions
+            trap "keep_summary $1/beside.summary" EXIT
+            script_suite Windows bash scripts/test-windows.sh --tests
+            release' scripts/test.sh "$logs" >"$logs/beside.log" 2>&1 &
+        beside=$!
+        trap 'kill -- -$builds -$beside 2>/dev/null || true; report' EXIT
     fi
     stage "waiting for the Qt 6 build"
     built qt6
@@ -206,6 +219,20 @@ everything() {
     built qt6-asan
     stage "the Qt 6 sanitizer suite"
     ctest_suite "Qt 6 sanitizers" "$(PLUMBO_QT_MAJOR=6 build_dir asan)"
+    if [ -n "$beside" ]; then
+        stage "waiting for the Windows tests and the release"
+        status=0
+        wait "$beside" || status=$?
+        echo "== the Windows tests and the release, as they ran beside:"
+        cat "$logs/beside.log"
+        local line
+        while IFS= read -r line; do
+            [ -n "$line" ] || continue
+            summary+=("$line")
+            [[ "$line" != *" skipped: "* ]] || skipped=$((skipped + 1))
+        done < <(cat "$logs/beside.summary" 2>/dev/null)
+        [ "$status" -eq 0 ] || return "$status"
+    fi
     stage "done"
 }
 

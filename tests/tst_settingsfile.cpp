@@ -191,6 +191,10 @@ void TestSettingsFile::readsAsToolkit_data()
                                 << QVariantMap();
     QTest::newRow("junk") << QByteArray("\x01=\x02\n[\nNode\n=false\n]]=[\n\"=\"Pipe=3\n")
                           << QVariantMap();
+    // Qt 6 trims every kind of blank space from a key's ends, Qt 5 only spaces and tabs after it.
+    QTest::newRow("a vertical tab and a form feed by a key")
+        << QByteArray("[General]\n\vRotateModel=false\nPipe\f=3\nNode = false\n")
+        << QVariantMap { { "RotateModel", QVariant() }, { "Pipe", QVariant() } };
 }
 
 void TestSettingsFile::readsAsToolkit()

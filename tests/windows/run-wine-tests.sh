@@ -120,8 +120,15 @@ shots() {  # two pictures a second apart: how many pixels changed
     xwd -root -silent | convert xwd:- rest-b.png
     compare -metric AE rest-a.png rest-b.png null: 2>&1 | cut -d' ' -f1
 }
+# The saver Wine runs, not a Linux build's saver that other tests may run meanwhile.
+wine_saver() {
+    local p
+    for p in $(pgrep -f 'Plumbo.scr /s'); do
+        case "$(readlink "/proc/$p/exe")" in *wine*) echo "$p"; return ;; esac
+    done
+}
 ticks() {  # CPU ticks of the running Plumbo.scr so far
-    awk '{ print $14 + $15 }' "/proc/$(pgrep -f 'Plumbo.scr /s' | head -n 1)/stat" 2>/dev/null || echo 0
+    awk '{ print $14 + $15 }' "/proc/$(wine_saver)/stat" 2>/dev/null || echo 0
 }
 before=$(shots)
 t0=$(ticks); sleep 3; t1=$(ticks)
