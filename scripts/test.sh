@@ -71,6 +71,10 @@ ctest_suite() {  # name, folder
     all=$(grep -oE 'out of [0-9]+' <<<"$line" | grep -oE '[0-9]+' || echo 0)
     failed=$(grep -oE '[0-9]+ tests? failed' <<<"$line" | grep -oE '[0-9]+' || echo "$all")
     rm -f "$log"
+    # A preview row run again after a crash inside Mesa passes, and ctest keeps its output to itself.
+    local again
+    again=$(grep -c 'the preview crashed inside Mesa' "$2/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+    [ "${again:-0}" -eq 0 ] || echo "test: $1: a preview crashed inside Mesa and ran again, ${again} time(s)"
     counted "$1" "$status" $((all - failed)) "$all"
 }
 
