@@ -39,8 +39,8 @@ counted() {  # suite name, status, passed, all
     echo "test: ${summary[-1]}"
     return "$2"
 }
-report() {
-    local status=$?
+report() {  # [the run's status, else the last command's]
+    local status=${1:-$?}
     [ ${#summary[@]} -gt 0 ] || return 0
     echo "== test.sh: the suites"
     printf '  %s\n' "${summary[@]}"
@@ -140,6 +140,14 @@ if [ -n "$qt6" ]; then
     esac
     exit 0
 fi
+# A run that stops ends what runs beside it, and shows how far that had come.
+beside=""
+stop_beside() {
+    [ -n "$beside" ] && kill -0 "$beside" 2>/dev/null || return 0
+    kill -- -"$beside" 2>/dev/null || true
+    echo "== the Windows tests and the release, ended with the run; their output so far:"
+    cat "$logs/beside.log"
+}
 # Everything: the builds the later suites need are made in the background at the lowest priority
 # while the earlier suites run, whose tests spend most of their time waiting on displays; each
 # suite then waits for its own build. Every package is installed first, so that only this shell
@@ -168,7 +176,7 @@ everything() {
         step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh -DPLUMBO_TESTS=ON
         step qt6-asan env PLUMBO_QT_MAJOR=6 bash scripts/build-asan.sh' "$logs" &
     builds=$!
-    trap 'kill -- -$builds 2>/dev/null || true; report' EXIT
+    trap 'code=$?; kill -- -$builds 2>/dev/null || true; report "$code"' EXIT
     # 0 when built, 77 when the build cannot be made here (said in its log), else its log's end.
     built() {
         while [ ! -s "$logs/$1.status" ]; do sleep 2; done
@@ -193,7 +201,7 @@ everything() {
     stage "the package"
     package
     stage "waiting for the Windows build"
-    local status=0 beside=""
+    local status=0
     built windows || status=$?
     if [ "$status" -eq 77 ]; then
         skip Windows "$logs/windows.log"
@@ -213,7 +221,7 @@ everything() {
             script_suite Windows bash scripts/test-windows.sh --tests
             release' scripts/test.sh "$logs" >"$logs/beside.log" 2>&1 &
         beside=$!
-        trap 'kill -- -$builds -$beside 2>/dev/null || true; report' EXIT
+        trap 'code=$?; stop_beside; kill -- -$builds 2>/dev/null || true; report "$code"' EXIT
     fi
     stage "waiting for the Qt 6 build"
     built qt6

@@ -548,20 +548,27 @@ done
 result "uninstall /S: nothing left but the user's settings" $status
 
 # By keys, as a person installs: Enter on the choice of what to install, Enter once it is
-# installed, Enter to finish.
+# installed, Enter to finish. A page takes its key only once it is ready, which on a busy machine
+# may be seconds after it shows, and ignores it while it installs: Enter is pressed again until the
+# page has gone on.
 status=0
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine setup.exe >interactive.log 2>&1 &
 pid=$!
 window=$(find_window '^Installation von Plumbo')
 echo "the setup's window, in German: $window"
 [ -n "$window" ] || status=1
-sleep 1
-xdotool key Return
-for _ in $(seq 100); do [ -e "$system/Plumbo.scr" ] && break; sleep 0.2; done
-sleep 2
-xdotool key Return
-sleep 2
-xdotool key Return
+enter_until() {  # seconds, then the condition that the page has gone on
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        xdotool key Return
+        sleep 2
+    done
+}
+setup_gone() { ! kill -0 "$pid" 2>/dev/null; }
+enter_until 60 test -e "$system/Plumbo.scr" || { echo "nothing installed after a minute of Enter"; status=1; }
+enter_until 60 setup_gone || { echo "the setup still open after a minute of Enter"; status=1; }
 wait_exit $pid 30 || status=1
 wineserver -k >/dev/null 2>&1
 wineserver -w
