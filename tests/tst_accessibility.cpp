@@ -207,8 +207,8 @@ void TestAccessibility::readAndWorked()
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     const QString nodes = language == "de" ? "k" : "n";
     xdotool({ "key", "alt+" + nodes });
-    // Each condition is judged on the reading that found it: reading the tree again takes the
-    // program seconds while it draws its preview on a software renderer.
+    // Each condition is judged on the reading that found it: the program answers a reading
+    // between frames of its preview, which a software renderer draws slowly.
     QVERIFY(within(10000, [&] {
         const Accessible *box = find(all = read(plumbo.pid()), "check box", names[1]);
         return box && !box->states.contains("checked");
