@@ -385,6 +385,8 @@ static int language(const char *exe, const char *args[1])
         return 1;
     }
     printf("settings titled %s (UTF-8)\n", utf8);
+    /* Given the moment every other row gives a dialog that has just shown. */
+    pump(500);
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     return ends(&pi, 10000, "settings");
 }

@@ -324,7 +324,9 @@ print(next(m.find("translation").text for m in e.parse(sys.argv[1]).iter("messag
     esac
     hex=$(printf '%s' "$title" | od -An -tx1 | tr -d ' \n')
     LANG="$locale" LC_ALL="$locale" wine host.exe Plumbo.scr language "$hex" >"language-$language.txt" 2>&1
-    result "the settings in $language: $title" $?
+    status=$?
+    cat "language-$language.txt"
+    result "the settings in $language: $title" $status
 done
 
 # The setup's first page says how much space Plumbo takes, in every language it speaks.
