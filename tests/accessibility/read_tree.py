@@ -110,25 +110,24 @@ def role_name(role):
 
 def read(bus, name):
     """The application's tree, read a depth at a time."""
-    root = {"bus": name, "path": ROOT}
-    level = [root]
+    root = {}
+    level = [(root, name, ROOT)]  # each node with its bus name and object path
     while level:
         questions = []
-        for n in level:
-            name = n["bus"]
+        for _, owner, path in level:
             questions += [
-                (name, n["path"], ACCESSIBLE, "GetRole", None),
-                prop(name, n["path"], ACCESSIBLE, "Name"),
-                prop(name, n["path"], ACCESSIBLE, "Description"),
-                (name, n["path"], ACCESSIBLE, "GetState", None),
-                (name, n["path"], ACCESSIBLE, "GetInterfaces", None),
-                (name, n["path"], ACCESSIBLE, "GetRelationSet", None),
-                (name, n["path"], ACCESSIBLE, "GetChildren", None),
+                (owner, path, ACCESSIBLE, "GetRole", None),
+                prop(owner, path, ACCESSIBLE, "Name"),
+                prop(owner, path, ACCESSIBLE, "Description"),
+                (owner, path, ACCESSIBLE, "GetState", None),
+                (owner, path, ACCESSIBLE, "GetInterfaces", None),
+                (owner, path, ACCESSIBLE, "GetRelationSet", None),
+                (owner, path, ACCESSIBLE, "GetChildren", None),
             ]
         answers = bus.ask(questions)
         after = []  # the values and the labels' names, asked together once this depth is known
         next_level = []
-        for i, n in enumerate(level):
+        for i, (n, owner, path) in enumerate(level):
             role, label, description, bits, interfaces, relations, children = \
                 answers[7 * i:7 * i + 7]
             n.update({
@@ -141,17 +140,17 @@ def read(bus, name):
             })
             if interfaces and "org.a11y.atspi.Value" in interfaces[0]:
                 after.append(
-                    (n, "value", prop(n["bus"], n["path"], "org.a11y.atspi.Value", "CurrentValue")))
+                    (n, "value", prop(owner, path, "org.a11y.atspi.Value", "CurrentValue")))
             for kind, targets in (relations[0] if relations else []):
                 if kind == Atspi.RelationType.LABELLED_BY and targets:
-                    target_name, target_path = targets[0]
+                    target_owner, target_path = targets[0]
                     after.append(
-                        (n, "labelledBy", prop(target_name, target_path, ACCESSIBLE, "Name")))
-            for child_name, child_path in (children[0] if children else []):
+                        (n, "labelledBy", prop(target_owner, target_path, ACCESSIBLE, "Name")))
+            for child_owner, child_path in (children[0] if children else []):
                 if child_path != "/org/a11y/atspi/null":
-                    child = {"bus": child_name, "path": child_path}
+                    child = {}
                     n["children"].append(child)
-                    next_level.append(child)
+                    next_level.append((child, child_owner, child_path))
         for (n, key, _), answer in zip(after, bus.ask([q for _, _, q in after])):
             if answer is None:
                 continue
@@ -163,13 +162,6 @@ def read(bus, name):
     return root
 
 
-def without_paths(node):
-    del node["bus"], node["path"]
-    for child in node["children"]:
-        without_paths(child)
-    return node
-
-
 def main():
     pid = int(sys.argv[1])
     bus = Bus()
@@ -178,7 +170,7 @@ def main():
         print(json.dumps({"error": "no application with process id %d on the accessibility bus, only: %s"
                           % (pid, ", ".join(seen))}))
         return 1
-    print(json.dumps(without_paths(read(bus, name)), ensure_ascii=False))
+    print(json.dumps(read(bus, name), ensure_ascii=False))
     return 0
 
 

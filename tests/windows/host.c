@@ -219,12 +219,14 @@ static BOOL clipboardText(wchar_t *text, size_t size)
 
 static BOOL start(const char *exe, const char *arguments, PROCESS_INFORMATION *pi);
 
-/* Starts the settings with the arguments and returns their dialog once it shows, or NULL. */
-static HWND startSettings(const char *exe, const char *arguments, PROCESS_INFORMATION *pi)
+/* Starts the settings with the arguments and returns their dialog, titled so, once it shows, or
+   NULL. */
+static HWND startSettings(
+    const char *exe, const char *arguments, const wchar_t *title, PROCESS_INFORMATION *pi)
 {
     if (!start(exe, arguments, pi))
         return NULL;
-    HWND dialog = findWindow(pi, L"Settings");
+    HWND dialog = findWindow(pi, title);
     if (!dialog)
         TerminateProcess(pi->hProcess, 99);
     else
@@ -312,7 +314,7 @@ static int ownedSettings(const char *exe, BOOL stale)
     if (stale)
         DestroyWindow(pane);
     snprintf(arguments, sizeof arguments, "/c:%llu", (unsigned long long)(UINT_PTR)pane);
-    HWND dialog = startSettings(exe, arguments, &pi);
+    HWND dialog = startSettings(exe, arguments, L"Settings", &pi);
     if (!dialog)
         return 1;
     HWND owner = GetWindow(dialog, GW_OWNER);
@@ -376,17 +378,12 @@ static int language(const char *exe, const char *args[1])
     wchar_t title[256];
     if (!MultiByteToWideChar(CP_UTF8, 0, utf8, -1, title, 256))
         return 2;
-    if (!start(exe, "/c", &pi))
-        return 3;
-    HWND dialog = findWindow(&pi, title);
+    HWND dialog = startSettings(exe, "/c", title, &pi);
     if (!dialog) {
         printf("FAIL: no window titled %s (UTF-8)\n", utf8);
-        TerminateProcess(pi.hProcess, 99);
         return 1;
     }
     printf("settings titled %s (UTF-8)\n", utf8);
-    /* Given the moment every other row gives a dialog that has just shown. */
-    pump(500);
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     return ends(&pi, 10000, "settings");
 }
@@ -542,7 +539,7 @@ static int saveFails(const char *exe, const char *args[1])
     (void)args;
     PROCESS_INFORMATION pi;
     int failures = 0;
-    HWND dialog = startSettings(exe, "/c", &pi);
+    HWND dialog = startSettings(exe, "/c", L"Settings", &pi);
     if (!dialog)
         return 1;
     PostMessageW(dialog, WM_CLOSE, 0, 0);
