@@ -163,7 +163,7 @@ void TestAccessibility::readAndWorked()
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/c" }));
     X11Probe x;
-    const QVector<xcb_window_t> windows = waitForWindows(x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
 
     // Every control named by its visible label, the mnemonic's marker left out; the spin box by

@@ -157,7 +157,7 @@ void TestDrivers::saver()
     QFETCH(QString, ending);
     Plumbo plumbo;
     start(plumbo, { "/s" });
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_x.geometry(windows[0]), screen);
@@ -243,7 +243,7 @@ void TestDrivers::settings()
     QFETCH(Expect, expect);
     Plumbo plumbo;
     start(plumbo, { "/c" });
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     const QRect dialog = m_x.rootGeometry(windows[0]);
     if (expect == Pipes) {

@@ -98,7 +98,7 @@ void TestEndToEnd::saverEnds()
     // would fold them into one event.
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n"));
     QVERIFY(plumbo.start({ "/s" }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.geometry(windows[0]), QGuiApplication::primaryScreen()->geometry());
     // Running: the first frames are drawn.
@@ -139,7 +139,7 @@ void TestEndToEnd::saverDraws()
     if (!ini.isEmpty())
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start({ "/s" }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     // Full screen, in the window manager's layer above other programs' windows kept on top.
     const QVector<quint32> state = m_x.property(windows[0], "_NET_WM_STATE");
@@ -176,7 +176,7 @@ void TestEndToEnd::saverOnTwoScreens()
     QCOMPARE(screens.size(), 2);
     Plumbo plumbo;
     QVERIFY(plumbo.start({ "/s" }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 2);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 2);
     QCOMPARE(windows.size(), 2);
     QSet<QString> expected, shown;
     for (QScreen *screen : screens)
@@ -245,7 +245,7 @@ void TestEndToEnd::hostileSettingsFile()
     else
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start({ "/s" }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     if (pipes)
         QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 5000; }));
@@ -281,7 +281,7 @@ void TestEndToEnd::settingsMode()
     if (!ini.isEmpty())
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start(arguments));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     const QRect g = m_x.geometry(windows[0]);
     QVERIFY2(g.width() > 300 && g.height() > 250, "the dialog with its preview");
@@ -313,7 +313,7 @@ void TestEndToEnd::settingsOwnedByCaller()
     Plumbo plumbo;
     const QString handle = caller == "live" || caller == "stale" ? QString::number(host) : caller;
     QVERIFY(plumbo.start({ "/c:" + handle }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     const QVector<quint32> transientFor = m_x.property(windows[0], "WM_TRANSIENT_FOR");
     if (caller == "live") {
@@ -455,7 +455,7 @@ void TestEndToEnd::handleOfEndedHost()
                 host = m_x.children(pane).first();
             } else {
                 QVERIFY(ended.start({ "/c" }));
-                const QVector<xcb_window_t> windows = waitForWindows(m_x, ended.pid(), 1);
+                const QVector<xcb_window_t> windows = waitForWindows(m_x, ended, 1);
                 QCOMPARE(windows.size(), 1);
                 host = windows[0];
             }
@@ -474,7 +474,7 @@ void TestEndToEnd::handleOfEndedHost()
         }
         // The settings stand alone, not as a dialog of their own window, modal to itself.
         QVERIFY(plumbo.start({ "/c:" + QString::number(host) }));
-        const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+        const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
         QCOMPARE(windows.size(), 1);
         QVERIFY2(!m_x.property(windows[0], "WM_TRANSIENT_FOR").contains(host), qPrintable(seen));
         QVERIFY2(
@@ -537,7 +537,7 @@ void TestEndToEnd::saverUnderScaling()
     env.insert("QT_SCALE_FACTOR", "2");
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/s" }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     const QRect screen = m_x.geometry(m_x.root());
     QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(windows[0]), screen, 5000);
@@ -608,7 +608,7 @@ void TestEndToEnd::waylandDisplayGone()
     Plumbo plumbo;
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ mode }));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     if (mode == "/c")
@@ -679,7 +679,7 @@ void TestEndToEnd::noBusLeftBehind()
     Unprivileged::carrySanitizerSettings(env, plumbo.dir());
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/s" }));
-    QCOMPARE(waitForWindows(m_x, plumbo.pid(), 1).size(), 1);
+    QCOMPARE(waitForWindows(m_x, plumbo, 1).size(), 1);
     QTest::qWait(1000);
     xdotool({ "key", "a" });
     QVERIFY(plumbo.endsCleanly(5000));

@@ -96,7 +96,7 @@ void TestFaults::readOnlyProgramFolder()
             | QFile::ExeGroup));
     const QStringList launcher = Unprivileged::command("env");
     QVERIFY(plumbo.start({ "/c" }, launcher.first(), launcher.mid(1)));
-    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo.pid(), 1);
+    const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
     QCOMPARE(windows.size(), 1);
     QCOMPARE(m_x.title(windows[0]), QString("Settings"));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
@@ -134,7 +134,7 @@ void TestFaults::twoDialogsClosedTogether()
         Plumbo a;
         QVERIFY(a.writeIni(first));
         QVERIFY(a.start({ "/c" }));
-        const QVector<xcb_window_t> aw = waitForWindows(m_x, a.pid(), 1);
+        const QVector<xcb_window_t> aw = waitForWindows(m_x, a, 1);
         QCOMPARE(aw.size(), 1);
 
         // A second dialog beside the same executable, started on the other settings.
@@ -143,7 +143,7 @@ void TestFaults::twoDialogsClosedTogether()
         QVERIFY(a.writeIni(second));
         other.start(a.dir() + "/Plumbo.scr", { "/c" });
         QVERIFY(other.waitForStarted(10000));
-        const QVector<xcb_window_t> bw = waitForWindows(m_x, other.processId(), 1);
+        const QVector<xcb_window_t> bw = waitForWindows(m_x, other, 1);
         QCOMPARE(bw.size(), 1);
         // Both running, side by side: their previews draw.
         xdotool({ "windowmove", QString::number(aw[0]), "0", "0" });

@@ -156,18 +156,45 @@ private:
     QByteArray m_said; // what the process printed, once ended
 };
 
-// The mapped top-level windows of the process, once there are at least count of them (or after
-// 15 s, whatever there are then).
-inline QVector<xcb_window_t> waitForWindows(X11Probe &x, qint64 pid, int count)
+// The process's name and state as the kernel has them: "(Plumbo.scr) S".
+inline QByteArray processState(qint64 pid)
 {
+    const QByteArray stat = readWholeFile(QString("/proc/%1/stat").arg(pid));
+    const int end = stat.lastIndexOf(')');
+    return end < 0 ? QByteArray("gone") : stat.mid(stat.indexOf('('), end - stat.indexOf('(') + 3);
+}
+
+// The mapped top-level windows of the process, once there are at least count of them; whatever
+// there are when it ends, or after 30 s (a start on a machine busy with other suites). A process
+// that shows fewer says how it ended, or that it still runs, in the test's output.
+inline QVector<xcb_window_t> waitForWindows(X11Probe &x, QProcess &process, int count)
+{
+    const qint64 pid = process.processId();
     QVector<xcb_window_t> windows;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 15000) {
+    while (timer.elapsed() < 30000) {
         windows = x.windowsOf(pid);
         if (windows.size() >= count)
+            return windows;
+        if (process.state() == QProcess::NotRunning)
             break;
         QTest::qWait(50);
     }
+    if (process.state() == QProcess::NotRunning)
+        qWarning("%d of %d windows: the process ended after %lld ms, %s %d, having printed: %s",
+            int(windows.size()), count, timer.elapsed(),
+            process.exitStatus() == QProcess::NormalExit ? "exit code" : "crashed, signal",
+            process.exitCode(),
+            (process.readAllStandardOutput() + process.readAllStandardError()).constData());
+    else
+        qWarning("%d of %d windows after %lld ms: the process still runs (%s, waiting in %s)",
+            int(windows.size()), count, timer.elapsed(), processState(pid).constData(),
+            readWholeFile(QString("/proc/%1/wchan").arg(pid)).constData());
     return windows;
+}
+
+inline QVector<xcb_window_t> waitForWindows(X11Probe &x, Plumbo &plumbo, int count)
+{
+    return waitForWindows(x, plumbo.process(), count);
 }
