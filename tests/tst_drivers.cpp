@@ -233,7 +233,9 @@ void TestDrivers::previewOnce()
         QCOMPARE(litPixels(m_x.grab(m_x.root(), QRect(40, 40, 400, 300))), 0);
     }
     m_x.destroyWindow(host);
-    const bool clean = plumbo.endsCleanly(5000);
+    // Its end, once it has seen its host go, takes well under a second; the wait is long for a
+    // machine busy with other suites, and one that runs out says where each thread stood.
+    const bool clean = plumbo.endsCleanly(15000);
     m_crashedInsideMesa = !clean && plumbo.crashedInsideMesa();
     QVERIFY(clean || m_crashedInsideMesa);
 }

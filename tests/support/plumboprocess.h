@@ -14,9 +14,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 // Programs a test does not start itself (a locker's module, a screen saver's theme, a compositor's
 // idle command) inherit the test's environment: the seed of the default four pipes.
 inline const bool seedOfFourPinned = qputenv("PLUMBO_SEED", QByteArray::number(pinnedSeed(4).seed));
+
+// Each thread of the process by its name, and what the kernel has it waiting in: "Plumbo.scr
+// do_poll, llvmpipe-0 futex_wait_queue, ...".
+inline QByteArray threadsWaiting(qint64 pid)
+{
+    QByteArrayList threads;
+    const QString tasks = QString("/proc/%1/task").arg(pid);
+    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        threads << readWholeFile(tasks + "/" + tid + "/comm").trimmed() + ' '
+                + readWholeFile(tasks + "/" + tid + "/wchan");
+    return threads.isEmpty() ? QByteArray("(none left)") : threads.join(", ");
+}
 
 // The real Plumbo.scr, copied into a directory of its own so that its settings file is the test's.
 // Every step that can fail says so: QVERIFY(plumbo.start(...)).
@@ -52,6 +68,7 @@ public:
         if (arguments.value(0) == "/p")
             toleratePreviewExitLeaks();
         pinSeed();
+        stackOnAbort();
         if (program.isEmpty())
             m_process.start(m_exe, arguments);
         else
@@ -64,9 +81,15 @@ public:
     {
         // It may have ended already, seen by an event loop that ran since.
         if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(milliseconds)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-            qWarning("Plumbo hung, having printed: %s",
+            const QByteArray threads = threadsWaiting(pid());
+            // Under the sanitizers an abort of the main thread prints where it stood.
+            if (!m_stackOnAbort || syscall(SYS_tgkill, pid_t(pid()), pid_t(pid()), SIGABRT) != 0
+                || !m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished(3000);
+            }
+            qWarning("Plumbo hung, its threads waiting in: %s; having printed: %s",
+                threads.constData(),
                 (m_process.readAllStandardOutput() + m_process.readAllStandardError()).constData());
             return false;
         }
@@ -149,9 +172,23 @@ private:
         m_process.setProcessEnvironment(env);
     }
 
+    // The sanitizers print the aborted thread's stack (and end the process with exit code 1).
+    void stackOnAbort()
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        if (env.isEmpty())
+            env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains("ASAN_OPTIONS"))
+            return;
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":handle_abort=1");
+        m_process.setProcessEnvironment(env);
+        m_stackOnAbort = true;
+    }
+
     QTemporaryDir m_dir;
     QString m_exe;
     bool m_ready = false;
+    bool m_stackOnAbort = false;
     QProcess m_process;
     QByteArray m_said; // what the process printed, once ended
 };
@@ -188,9 +225,10 @@ inline QVector<xcb_window_t> waitForWindows(X11Probe &x, QProcess &process, int 
             process.exitCode(),
             (process.readAllStandardOutput() + process.readAllStandardError()).constData());
     else
-        qWarning("%d of %d windows after %lld ms: the process still runs (%s, waiting in %s)",
+        qWarning("%d of %d windows after %lld ms: the process still runs (%s; its threads waiting "
+                 "in: %s)",
             int(windows.size()), count, timer.elapsed(), processState(pid).constData(),
-            readWholeFile(QString("/proc/%1/wchan").arg(pid)).constData());
+            threadsWaiting(pid).constData());
     return windows;
 }
 
