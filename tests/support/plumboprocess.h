@@ -130,9 +130,7 @@ private:
     // The seed whose first run is long for the settings file's pipe count (tests/support/seeds.h).
     void pinSeed()
     {
-        QProcessEnvironment env = m_process.processEnvironment();
-        if (env.isEmpty())
-            env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environment();
         env.insert("PLUMBO_SEED", QString::number(pinnedSeed(pipeCount()).seed));
         m_process.setProcessEnvironment(env);
     }
@@ -157,9 +155,7 @@ private:
     // longer than the tests wait.)
     void toleratePreviewExitLeaks()
     {
-        QProcessEnvironment env = m_process.processEnvironment();
-        if (env.isEmpty())
-            env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environment();
         QString lsan = env.value("LSAN_OPTIONS");
         const QRegularExpressionMatch file = QRegularExpression("suppressions=([^:]+)").match(lsan);
         if (!file.hasMatch())
@@ -172,12 +168,17 @@ private:
         m_process.setProcessEnvironment(env);
     }
 
+    // What the program will start with: the test's own, unless the test gave it one.
+    QProcessEnvironment environment() const
+    {
+        const QProcessEnvironment env = m_process.processEnvironment();
+        return env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env;
+    }
+
     // The sanitizers print the aborted thread's stack (and end the process with exit code 1).
     void stackOnAbort()
     {
-        QProcessEnvironment env = m_process.processEnvironment();
-        if (env.isEmpty())
-            env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environment();
         if (!env.contains("ASAN_OPTIONS"))
             return;
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":handle_abort=1");
@@ -192,14 +193,6 @@ private:
     QProcess m_process;
     QByteArray m_said; // what the process printed, once ended
 };
-
-// The process's name and state as the kernel has them: "(Plumbo.scr) S".
-inline QByteArray processState(qint64 pid)
-{
-    const QByteArray stat = readWholeFile(QString("/proc/%1/stat").arg(pid));
-    const int end = stat.lastIndexOf(')');
-    return end < 0 ? QByteArray("gone") : stat.mid(stat.indexOf('('), end - stat.indexOf('(') + 3);
-}
 
 // The mapped top-level windows of the process, once there are at least count of them; whatever
 // there are when it ends, or after 30 s (a start on a machine busy with other suites). A process
@@ -225,10 +218,9 @@ inline QVector<xcb_window_t> waitForWindows(X11Probe &x, QProcess &process, int 
             process.exitCode(),
             (process.readAllStandardOutput() + process.readAllStandardError()).constData());
     else
-        qWarning("%d of %d windows after %lld ms: the process still runs (%s; its threads waiting "
-                 "in: %s)",
-            int(windows.size()), count, timer.elapsed(), processState(pid).constData(),
-            threadsWaiting(pid).constData());
+        qWarning(
+            "%d of %d windows after %lld ms: the process still runs, its threads waiting in: %s",
+            int(windows.size()), count, timer.elapsed(), threadsWaiting(pid).constData());
     return windows;
 }
 
