@@ -13,5 +13,5 @@ build=$(build_path windows)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DPLUMBO_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DPLUMBO_TESTS=ON >&2
 # Beside the executable: the Wine tests' host.exe, tst_hostwindow.exe and tst_windows.exe.
-cmake --build "$build" -j"$(nproc)" >&2
+cmake --build "$build" -j"$(machine_cpus)" >&2
 echo "$build/Plumbo.scr"

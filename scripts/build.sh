@@ -15,4 +15,4 @@ if [ "${1:-}" = --program ]; then
     grep -qx 'PLUMBO_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null || set -- -DPLUMBO_TESTS=OFF "$@"
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMBO_QT_MAJOR="${PLUMBO_QT_MAJOR:-5}" "$@"
-cmake --build "$build" -j"$(nproc)" "${target[@]}"
+cmake --build "$build" -j"$(machine_cpus)" "${target[@]}"

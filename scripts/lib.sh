@@ -37,3 +37,43 @@ release_epoch() {
     fi
     export SOURCE_DATE_EPOCH
 }
+
+# The processors this shell may use: those it may run on (nproc), fewer where its control group's
+# quota gives less time than that (cgroup v2's cpu.max, v1's cfs quota, the tightest on the way to
+# the root). PLUMBO_CPUS says it outright (.ci/run passes the host's into a root, which has no
+# control groups of its own to read).
+machine_cpus() {
+    if [ -n "${PLUMBO_CPUS:-}" ]; then
+        echo "$PLUMBO_CPUS"
+        return
+    fi
+    local cpus path limit quota period
+    cpus=$(nproc)
+    while IFS=: read -r _ controllers path; do
+        limit=""
+        case ",$controllers," in
+            ,,) for root in /sys/fs/cgroup /sys/fs/cgroup/unified; do
+                    [ -f "$root/cgroup.controllers" ] && limit="$root" && break
+                done ;;
+            *,cpu,*) limit=/sys/fs/cgroup/cpu; [ -d "$limit" ] || limit=/sys/fs/cgroup/cpu,cpuacct ;;
+        esac
+        [ -n "$limit" ] && [ -d "$limit" ] || continue
+        while :; do
+            quota="" period=""
+            if [ -f "$limit$path/cpu.max" ]; then
+                read -r quota period <"$limit$path/cpu.max"
+            elif [ -f "$limit$path/cpu.cfs_quota_us" ]; then
+                quota=$(cat "$limit$path/cpu.cfs_quota_us")
+                period=$(cat "$limit$path/cpu.cfs_period_us")
+            fi
+            if [[ "$quota" =~ ^[0-9]+$ ]] && [ "${period:-0}" -gt 0 ]; then
+                quota=$(((quota + period - 1) / period))
+                [ "$quota" -ge "$cpus" ] || cpus=$quota
+            fi
+            [ -n "$path" ] && [ "$path" != / ] || break
+            path=$(dirname "$path")
+        done
+    done </proc/self/cgroup
+    [ "$cpus" -ge 1 ] || cpus=1
+    echo "$cpus"
+}

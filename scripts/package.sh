@@ -62,7 +62,7 @@ case "${1:-}" in
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
             cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
                 -DPLUMBO_QT_MAJOR="${PLUMBO_QT_MAJOR:-5}" -DPLUMBO_TESTS=OFF >&2
-        cmake --build "$build" -j"$(nproc)" >&2
+        cmake --build "$build" -j"$(machine_cpus)" >&2
         rm -f "$build"/plumbo_*.deb
         (cd "$build" && TZ=UTC cpack -G DEB >&2)
         ls "$PWD"/$build/plumbo_*.deb

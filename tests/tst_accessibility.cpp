@@ -1,4 +1,5 @@
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "x11probe.h"
 
 #include <QJsonArray>
@@ -74,8 +75,8 @@ void TestAccessibility::init()
     busEnv.remove("DISPLAY");
     m_bus.setProcessEnvironment(busEnv);
     m_bus.start(PLUMBO_DBUS_DAEMON, { "--session", "--nofork", "--print-address=1" });
-    QVERIFY(m_bus.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 10000);
+    VERIFY_WAITED(starts(m_bus));
+    VERIFY_WAITED(within(Ceilings::server, [&] { return m_bus.canReadLine(); }));
     m_address = QString::fromLatin1(m_bus.readLine()).trimmed();
     QVERIFY(!m_address.isEmpty());
     m_env.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
@@ -99,10 +100,10 @@ QList<Accessible> TestAccessibility::read(qint64 pid)
             QStringList {
                 PLUMBO_SOURCE_DIR "/tests/accessibility/read_tree.py", QString::number(pid) });
         // A reader that asked a program still starting up may wait on it for long: ask anew.
-        if (!reader.waitForFinished(30000)) {
+        if (!ends(reader, Ceilings::reading)) {
             reader.kill();
             reader.waitForFinished(5000);
-            tree = QJsonObject { { "error", "the reader did not finish in 30 s" } };
+            tree = QJsonObject { { "error", QString::fromLocal8Bit(waited()) } };
             continue;
         }
         tree = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -164,7 +165,7 @@ void TestAccessibility::readAndWorked()
     QVERIFY(plumbo.start({ "/c" }));
     X11Probe x;
     const QVector<xcb_window_t> windows = waitForWindows(x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
 
     // Every control named by its visible label, the mnemonic's marker left out; the spin box by
     // the label beside it, which it is also said to be labelled by.
@@ -180,7 +181,7 @@ void TestAccessibility::readAndWorked()
                 spin = &a;
         return spin != nullptr;
     };
-    QVERIFY2(within(30000, spinRead), "no spin box on the bus");
+    VERIFY2_WAITED(within(Ceilings::reading, spinRead), "no spin box on the bus");
     QCOMPARE(spin->name, names[0]);
     QVERIFY2(spin->labelledBy.contains(names[0]), qPrintable(spin->labelledBy.join(", ")));
     QCOMPARE(spin->value, 4.0);
@@ -209,12 +210,12 @@ void TestAccessibility::readAndWorked()
     xdotool({ "key", "alt+" + nodes });
     // Each condition is judged on the reading that found it: the program answers a reading
     // between frames of its preview, which a software renderer draws slowly.
-    QVERIFY(within(10000, [&] {
+    VERIFY_WAITED(within(Ceilings::reading, [&] {
         const Accessible *box = find(all = read(plumbo.pid()), "check box", names[1]);
         return box && !box->states.contains("checked");
     }));
     xdotool({ "key", language == "de" ? "alt+r" : "alt+p", "Up", "Up" });
-    QVERIFY(within(10000, [&] {
+    VERIFY_WAITED(within(Ceilings::reading, [&] {
         all = read(plumbo.pid());
         for (const Accessible &a : all)
             if (a.role == "spin button")
@@ -225,7 +226,7 @@ void TestAccessibility::readAndWorked()
     // The About box by its button's letter; its links can be reached too.
     xdotool({ "key", language == "de" ? "alt+i" : "alt+a" });
     int links = 0;
-    QVERIFY(within(30000, [&] {
+    VERIFY_WAITED(within(Ceilings::reading, [&] {
         all = read(plumbo.pid());
         links = 0;
         for (const Accessible &a : all)
@@ -236,9 +237,9 @@ void TestAccessibility::readAndWorked()
     xdotool({ "key", "Escape" });
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
-    QVERIFY(plumbo.endsCleanly(10000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     QVERIFY(plumbo.ini().contains("Pipe=6") && plumbo.ini().contains("Node=false"));
 }
 
-QTEST_GUILESS_MAIN(TestAccessibility)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestAccessibility)
 #include "tst_accessibility.moc"

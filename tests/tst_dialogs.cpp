@@ -1,4 +1,6 @@
 #include "inifile.h"
+#include "testmain.h"
+#include "waits.h"
 
 #include "dialogs/links.h"
 #include "dialogs/qtabout.h"
@@ -20,6 +22,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -146,9 +149,9 @@ void TestDialogs::controlsActOnPreview()
 {
     QtSettings dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    VERIFY_WAITED(exposed(&dialog));
     PipeView *preview = dialog.preview();
-    QTRY_VERIFY(preview->grid());
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return preview->grid(); }));
     QvGrid *grid = preview->grid();
 
     dialog.findChild<QSpinBox *>()->setValue(6);
@@ -185,11 +188,11 @@ void TestDialogs::countOutsideSpinRange()
     {
         QtSettings dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        VERIFY_WAITED(exposed(&dialog));
         QCOMPARE(dialog.findChild<QSpinBox *>()->value(), 10);
         // Building the dialog called no setter: the preview keeps the file's count.
         QCOMPARE(dialog.preview()->pipe(), 11);
-        QTRY_VERIFY(dialog.preview()->grid());
+        VERIFY_WAITED(within(Ceilings::inProcess, [&] { return dialog.preview()->grid(); }));
         QCOMPARE(dialog.preview()->grid()->pipes().size(), 11);
     }
     QCOMPARE(iniKeys(iniPath()).value("Pipe"), QString("11"));
@@ -218,7 +221,7 @@ void TestDialogs::closing()
     QFETCH(QString, how);
     auto dialog = std::make_unique<QtSettings>();
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    VERIFY_WAITED(exposed(dialog.get()));
     dialog->findChild<QSpinBox *>()->setValue(8);
     QTest::mouseClick(checkBox(*dialog, "Rectangular pipes"), Qt::LeftButton);
 
@@ -228,7 +231,7 @@ void TestDialogs::closing()
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
     else
         QVERIFY(dialog->close());
-    QTRY_VERIFY(!dialog->isVisible());
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return !dialog->isVisible(); }));
     QVERIFY(!QFile::exists(iniPath()));
     bool boxShown = false;
     WhenModalOpens<QMessageBox> watch([&](QMessageBox *box) {
@@ -275,8 +278,8 @@ void TestDialogs::aboutBox()
     QFETCH(bool, byEscape);
     QtSettings dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_VERIFY(dialog.preview()->grid());
+    VERIFY_WAITED(exposed(&dialog));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return dialog.preview()->grid(); }));
     QvGrid *grid = dialog.preview()->grid();
 
     bool sawAbout = false, settingsBlocked = false;
@@ -343,9 +346,9 @@ void TestDialogs::keyboardOnly()
     QtSettings dialog;
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    VERIFY_WAITED(active(&dialog));
     PipeView *preview = dialog.preview();
-    QTRY_VERIFY(preview->grid());
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return preview->grid(); }));
 
     // Tab goes round every control once, in the order they are seen, the preview passed by. The
     // spin box has the focus in its text field.
@@ -387,11 +390,11 @@ void TestDialogs::keyboardOnly()
     // hands it over (shortcuts are looked up there).
     // A button clicks itself a moment later, as it shows itself pressed first.
     QTest::keyClick(dialog.windowHandle(), Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(preview->node(), false);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return preview->node() == false; }));
     QTest::keyClick(dialog.windowHandle(), Qt::Key_R, Qt::AltModifier);
-    QTRY_COMPARE(preview->rotateModel(), false);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return preview->rotateModel() == false; }));
     QTest::keyClick(dialog.windowHandle(), Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE(preview->sectionR(), true);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return preview->sectionR() == true; }));
     QTest::keyClick(dialog.windowHandle(), Qt::Key_P, Qt::AltModifier);
     QCOMPARE(control(QApplication::focusWidget()), dialog.findChild<QSpinBox *>());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
@@ -414,8 +417,8 @@ void TestDialogs::keyboardOnly()
         QTest::keyClick(about, Qt::Key_Escape);
     });
     QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY(sawAbout);
-    QTRY_VERIFY(!dialog.findChild<QtAbout *>());
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return sawAbout; }));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return !dialog.findChild<QtAbout *>(); }));
     QCOMPARE(fromAbout, (QList<QUrl> { QUrl(PLUMBO_AUTHOR_URL), QUrl(PLUMBO_THESIS_URL) }));
     QDesktopServices::unsetUrlHandler("https");
 }
@@ -471,9 +474,24 @@ void TestDialogs::systemLine()
         if (line.startsWith("PRETTY_NAME="))
             name = line.mid(12).remove('"');
     QVERIFY(!name.isEmpty());
-    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    QCOMPARE(QtSettings::systemLine(),
-        QString("Running on %1 using %2 threads.").arg(name).arg(processors));
+    // Its processors, as the toolkit counts them: those the process may run on (Qt 6), or those
+    // the machine has online (Qt 5), which differ in a container given some of them. Held to one
+    // processor while the line is made, the two counts differ here too, and any other figure fails.
+    cpu_set_t allowed;
+    QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    const QString line = QtSettings::systemLine();
+    QCOMPARE(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    const QString expected("Running on %1 using %2 threads.");
+    const QStringList either { expected.arg(name).arg(1),
+        expected.arg(name).arg(sysconf(_SC_NPROCESSORS_ONLN)) };
+    QVERIFY2(either.contains(line), qPrintable(line + " is neither of: " + either.join(" | ")));
 }
 
 void TestDialogs::buildDate()
@@ -492,5 +510,5 @@ void TestDialogs::buildDate()
         qPrintable(text));
 }
 
-QTEST_MAIN(TestDialogs)
+PLUMBO_TEST(QTEST_MAIN, TestDialogs)
 #include "tst_dialogs.moc"

@@ -1,3 +1,5 @@
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -97,5 +99,5 @@ void TestDocs::linksHold()
     QVERIFY2(dead.isEmpty(), qPrintable(dead.join("; ")));
 }
 
-QTEST_GUILESS_MAIN(TestDocs)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestDocs)
 #include "tst_docs.moc"

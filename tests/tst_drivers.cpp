@@ -1,4 +1,5 @@
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "x11probe.h"
 
 #include "view/glsupport.h"
@@ -158,15 +159,17 @@ void TestDrivers::saver()
     Plumbo plumbo;
     start(plumbo, { "/s" });
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_x.geometry(windows[0]), screen);
     if (expect == Pipes) {
-        QVERIFY2(within(15000, [&] { return pipes(look(m_x.grab(m_x.root(), screen)), 2000); }),
+        VERIFY2_WAITED(within(Ceilings::picture,
+                           [&] { return pipes(look(m_x.grab(m_x.root(), screen)), 2000); }),
             qPrintable(text(look(m_x.grab(m_x.root(), screen)))));
         // Growing and turning.
         const QImage first = m_x.grab(m_x.root(), screen);
-        QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
+        VERIFY_WAITED(
+            within(Ceilings::change, [&] { return m_x.grab(m_x.root(), screen) != first; }));
     } else {
         QTest::qWait(1000);
         QCOMPARE(litPixels(m_x.grab(m_x.root(), screen)), 0);
@@ -189,7 +192,7 @@ void TestDrivers::saver()
     } else {
         xdotool({ "key", "a" });
     }
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 // A crash inside Mesa's own threads, seen once in hundreds of these previews under the sanitizers
@@ -214,17 +217,18 @@ void TestDrivers::previewOnce()
     Plumbo plumbo;
     start(plumbo, { "/p", QString::number(host) });
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
-    QCOMPARE(children.size(), 1);
+    VERIFY_WAITED(within(Ceilings::window,
+        [&] { return !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]); }));
+    VERIFY_WAITED(children.size() == 1);
     // Fills its host, and follows it.
     for (const QSize size : { QSize(320, 240), QSize(400, 300) }) {
         m_x.resizeWindow(host, size.width(), size.height());
-        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        VERIFY_WAITED(within(Ceilings::follow,
+            [&] { return m_x.geometry(children[0]) == QRect(QPoint(0, 0), size); }));
         const QRect all(QPoint(0, 0), size);
         if (expect == Pipes)
-            QVERIFY2(
-                within(15000,
+            VERIFY2_WAITED(
+                within(Ceilings::picture,
                     [&] { return pipes(look(m_x.grab(m_x.root(), all.translated(40, 40))), 200); }),
                 qPrintable(text(look(m_x.grab(m_x.root(), all.translated(40, 40))))));
     }
@@ -233,11 +237,11 @@ void TestDrivers::previewOnce()
         QCOMPARE(litPixels(m_x.grab(m_x.root(), QRect(40, 40, 400, 300))), 0);
     }
     m_x.destroyWindow(host);
-    // Its end, once it has seen its host go, takes well under a second; the wait is long for a
-    // machine busy with other suites, and one that runs out says where each thread stood.
-    const bool clean = plumbo.endsCleanly(15000);
+    // Its end, once it has seen its host go, takes well under a second; a wait that runs out says
+    // where each thread stood.
+    const bool clean = plumbo.endsCleanly();
     m_crashedInsideMesa = !clean && plumbo.crashedInsideMesa();
-    QVERIFY(clean || m_crashedInsideMesa);
+    VERIFY_WAITED(clean || m_crashedInsideMesa);
 }
 
 void TestDrivers::settings()
@@ -246,10 +250,11 @@ void TestDrivers::settings()
     Plumbo plumbo;
     start(plumbo, { "/c" });
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     const QRect dialog = m_x.rootGeometry(windows[0]);
     if (expect == Pipes) {
-        QVERIFY2(within(15000, [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }),
+        VERIFY2_WAITED(within(Ceilings::picture,
+                           [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }),
             qPrintable(text(viewOf(m_x.grab(m_x.root(), dialog)))));
     } else {
         // In place of the pipes, one line of light letters on black, and not a coloured pixel.
@@ -266,14 +271,15 @@ void TestDrivers::settings()
     // would let it go rather than close the dialog.
     QTest::qWait(500);
     if (expect == Pipes)
-        QVERIFY(within(15000, [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }));
+        VERIFY_WAITED(within(
+            Ceilings::picture, [&] { return pipes(viewOf(m_x.grab(m_x.root(), dialog)), 200); }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     // The settings are kept as ever, whatever the driver.
     QCOMPARE(plumbo.ini(),
         QByteArray("[General]\nNode=true\nPipe=6\nRotateModel=true\nSectionR=true\n"));
 }
 
-QTEST_MAIN(TestDrivers)
+PLUMBO_TEST(QTEST_MAIN, TestDrivers)
 #include "tst_drivers.moc"

@@ -1,4 +1,5 @@
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "unprivileged.h"
 #include "x11probe.h"
 
@@ -99,10 +100,10 @@ void TestEndToEnd::saverEnds()
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=1\nRotateModel=true\nSectionR=false\n"));
     QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     QCOMPARE(m_x.geometry(windows[0]), QGuiApplication::primaryScreen()->geometry());
     // Running: the first frames are drawn.
-    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 0; }));
+    VERIFY_WAITED(within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 0; }));
 
     for (const QStringList &command : harmless) {
         xdotool(command);
@@ -112,7 +113,7 @@ void TestEndToEnd::saverEnds()
     QVERIFY(m_x.cursorIsBlank());
     QVERIFY2(plumbo.running(), "ended before the input that should end it");
     xdotool(ending);
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     QVERIFY(m_x.windowsOf(plumbo.pid()).isEmpty());
 }
 
@@ -140,17 +141,19 @@ void TestEndToEnd::saverDraws()
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     // Full screen, in the window manager's layer above other programs' windows kept on top.
     const QVector<quint32> state = m_x.property(windows[0], "_NET_WM_STATE");
     QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_FULLSCREEN")));
     QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_ABOVE")));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (pipes) {
-        QVERIFY(within(15000, [&] { return litPixels(m_x.grab(m_x.root(), screen)) > 5000; }));
+        VERIFY_WAITED(within(
+            Ceilings::picture, [&] { return litPixels(m_x.grab(m_x.root(), screen)) > 5000; }));
         const QImage first = m_x.grab(m_x.root(), screen);
         // The pipes grow.
-        QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(m_x.root(), screen) != first, 15000);
+        VERIFY_WAITED(
+            within(Ceilings::change, [&] { return m_x.grab(m_x.root(), screen) != first; }));
     } else {
         // An empty lattice: black for two seconds, some forty frames.
         QElapsedTimer watched;
@@ -162,7 +165,7 @@ void TestEndToEnd::saverDraws()
     }
     QVERIFY(plumbo.running());
     xdotool({ "key", "a" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     // The saver never writes the settings file.
     QCOMPARE(plumbo.ini(), ini);
 }
@@ -177,7 +180,7 @@ void TestEndToEnd::saverOnTwoScreens()
     Plumbo plumbo;
     QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 2);
-    QCOMPARE(windows.size(), 2);
+    VERIFY_WAITED(windows.size() == 2);
     QSet<QString> expected, shown;
     for (QScreen *screen : screens)
         expected << text(screen->geometry());
@@ -185,11 +188,11 @@ void TestEndToEnd::saverOnTwoScreens()
         shown << text(m_x.geometry(w));
     QCOMPARE(shown, expected);
     for (xcb_window_t w : windows)
-        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, w) > 1000; }));
+        VERIFY_WAITED(within(Ceilings::picture, [&] { return litPixelsOf(m_x, w) > 1000; }));
     xdotool({ "mousemove", "20", "20" });
     QVERIFY(m_x.cursorIsBlank());
     xdotool({ "click", "1" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestEndToEnd::hostileSettingsFile_data()
@@ -246,11 +249,12 @@ void TestEndToEnd::hostileSettingsFile()
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     if (pipes)
-        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 5000; }));
+        VERIFY_WAITED(
+            within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 5000; }));
     xdotool({ "key", "a" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestEndToEnd::settingsMode_data()
@@ -282,16 +286,17 @@ void TestEndToEnd::settingsMode()
         QVERIFY(plumbo.writeIni(ini));
     QVERIFY(plumbo.start(arguments));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     const QRect g = m_x.geometry(windows[0]);
     QVERIFY2(g.width() > 300 && g.height() > 250, "the dialog with its preview");
     // The live preview draws (no pipes with a count of 0).
     if (!written.contains("Pipe=0"))
-        QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
+        VERIFY_WAITED(
+            within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
     // A successful save shows nothing: the program ends by itself.
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     QCOMPARE(plumbo.ini(), written);
 }
 
@@ -314,7 +319,7 @@ void TestEndToEnd::settingsOwnedByCaller()
     const QString handle = caller == "live" || caller == "stale" ? QString::number(host) : caller;
     QVERIFY(plumbo.start({ "/c:" + handle }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     const QVector<quint32> transientFor = m_x.property(windows[0], "WM_TRANSIENT_FOR");
     if (caller == "live") {
         QCOMPARE(transientFor, QVector<quint32> { host });
@@ -327,10 +332,10 @@ void TestEndToEnd::settingsOwnedByCaller()
     } else {
         QVERIFY(!transientFor.contains(host));
     }
-    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
+    VERIFY_WAITED(within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     QCOMPARE(plumbo.ini(), defaultIni);
     if (caller != "stale")
         m_x.destroyWindow(host);
@@ -348,14 +353,14 @@ void TestEndToEnd::preview()
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=true\nSectionR=false\n"));
     QVERIFY(plumbo.start({ "/p", QString::number(hostId) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]), 15000);
+    VERIFY_WAITED(within(Ceilings::window,
+        [&] { return !(children = m_x.children(hostId)).isEmpty() && m_x.viewable(children[0]); }));
     QCOMPARE(children.size(), 1);
     QCOMPARE(m_x.geometry(children[0]), QRect(0, 0, 320, 240));
     // Plumbo's own window is read; the message says what the server showed, should it stay dark.
     const xcb_window_t preview = children[0];
-    QVERIFY2(
-        within(30000, [&] { return litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000; }),
+    VERIFY2_WAITED(within(Ceilings::picture,
+                       [&] { return litPixels(m_x.grab(preview, QRect(0, 0, 320, 240))) > 1000; }),
         qPrintable(QString("depths: host %1, preview %2, lit %3")
                        .arg(m_x.depth(hostId))
                        .arg(m_x.depth(preview))
@@ -370,7 +375,8 @@ void TestEndToEnd::preview()
     xdotool({ "key", "a" });
     // Still drawing after the input has been handled.
     const QImage before = m_x.grab(preview, QRect(0, 0, 320, 240));
-    QTRY_VERIFY_WITH_TIMEOUT(m_x.grab(preview, QRect(0, 0, 320, 240)) != before, 15000);
+    VERIFY_WAITED(within(
+        Ceilings::change, [&] { return m_x.grab(preview, QRect(0, 0, 320, 240)) != before; }));
     QVERIFY(plumbo.running());
 
     // The host going away ends the program.
@@ -378,7 +384,7 @@ void TestEndToEnd::preview()
     QCoreApplication::processEvents(); // sends the destruction to the server
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     qInfo("preview ended %lld ms after its host", timer.elapsed());
 }
 
@@ -389,20 +395,22 @@ void TestEndToEnd::previewFollowsHostSize()
     QVERIFY(plumbo.writeIni("[General]\nNode=true\nPipe=10\nRotateModel=false\nSectionR=false\n"));
     QVERIFY(plumbo.start({ "/p", QString::number(host) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
+    VERIFY_WAITED(within(Ceilings::window,
+        [&] { return !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]); }));
     for (const QSize size : { QSize(900, 600), QSize(200, 150), QSize(1000, 300) }) {
         m_x.resizeWindow(host, size.width(), size.height());
-        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        VERIFY2_WAITED(within(Ceilings::follow,
+                           [&] { return m_x.geometry(children[0]) == QRect(QPoint(0, 0), size); }),
+            qPrintable(text(m_x.geometry(children[0]))));
         // The picture fills the new size: pipes on both halves, not only in the old corner.
         const QRect left(0, 0, size.width() / 2, size.height());
         const QRect right(size.width() / 2, 0, size.width() - size.width() / 2, size.height());
-        QVERIFY(within(15000, [&] {
+        VERIFY_WAITED(within(Ceilings::picture, [&] {
             return litPixels(m_x.grab(host, left)) > 200 && litPixels(m_x.grab(host, right)) > 200;
         }));
     }
     m_x.destroyWindow(host);
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestEndToEnd::previewWithoutHost_data()
@@ -426,7 +434,7 @@ void TestEndToEnd::previewWithoutHost()
     m_x.watchTopLevels();
     Plumbo plumbo;
     QVERIFY(plumbo.start(arguments));
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     // Not even for a moment.
     QCOMPARE(m_x.topLevelsMapped(), 0);
 }
@@ -451,38 +459,39 @@ void TestEndToEnd::handleOfEndedHost()
             Plumbo ended;
             if (mode == "/p") {
                 QVERIFY(ended.start({ "/p", QString::number(pane) }));
-                QTRY_VERIFY_WITH_TIMEOUT(!m_x.children(pane).isEmpty(), 15000);
+                VERIFY_WAITED(
+                    within(Ceilings::window, [&] { return !m_x.children(pane).isEmpty(); }));
                 host = m_x.children(pane).first();
             } else {
                 QVERIFY(ended.start({ "/c" }));
                 const QVector<xcb_window_t> windows = waitForWindows(m_x, ended, 1);
-                QCOMPARE(windows.size(), 1);
+                VERIFY_WAITED(windows.size() == 1);
                 host = windows[0];
             }
             ended.process().kill();
-            QVERIFY(ended.process().waitForFinished(5000));
+            VERIFY_WAITED(ends(ended.process()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(m_x.geometry(host).isNull(), 5000);
+        VERIFY_WAITED(within(Ceilings::end, [&] { return m_x.geometry(host).isNull(); }));
         const QString seen = QString("attempt %1, window %2").arg(attempt).arg(host);
         m_x.watchTopLevels();
         Plumbo plumbo;
         if (mode == "/p") {
             QVERIFY(plumbo.start({ "/p", QString::number(host) }));
-            QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
+            VERIFY2_WAITED(plumbo.endsCleanly(), qPrintable(seen));
             QCOMPARE(m_x.topLevelsMapped(), 0);
             continue;
         }
         // The settings stand alone, not as a dialog of their own window, modal to itself.
         QVERIFY(plumbo.start({ "/c:" + QString::number(host) }));
         const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-        QCOMPARE(windows.size(), 1);
+        VERIFY_WAITED(windows.size() == 1);
         QVERIFY2(!m_x.property(windows[0], "WM_TRANSIENT_FOR").contains(host), qPrintable(seen));
         QVERIFY2(
             !m_x.property(windows[0], "_NET_WM_STATE").contains(m_x.atom("_NET_WM_STATE_MODAL")),
             qPrintable(seen));
         xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
         xdotool({ "key", "Escape" });
-        QVERIFY2(plumbo.endsCleanly(5000), qPrintable(seen));
+        VERIFY2_WAITED(plumbo.endsCleanly(), qPrintable(seen));
         QCOMPARE(plumbo.ini(), defaultIni);
     }
     m_x.destroyWindow(pane);
@@ -511,9 +520,11 @@ void TestEndToEnd::previewUnderScaling()
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/p", QString::number(host) }));
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(children[0]), QRect(0, 0, 320, 200), 5000);
+    VERIFY_WAITED(within(Ceilings::window,
+        [&] { return !(children = m_x.children(host)).isEmpty() && m_x.viewable(children[0]); }));
+    VERIFY2_WAITED(within(Ceilings::follow,
+                       [&] { return m_x.geometry(children[0]) == QRect(0, 0, 320, 200); }),
+        qPrintable(text(m_x.geometry(children[0]))));
     // Pipes in every quarter of the pane, not only in the corner a larger picture would show.
     auto quartersLit = [&] {
         for (const QRect &quarter : { QRect(0, 0, 160, 100), QRect(160, 0, 160, 100),
@@ -522,9 +533,9 @@ void TestEndToEnd::previewUnderScaling()
                 return false;
         return true;
     };
-    QVERIFY(within(20000, quartersLit));
+    VERIFY_WAITED(within(Ceilings::picture, quartersLit));
     m_x.destroyWindow(host);
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 // Under a scale factor of 2 the saver still covers the whole screen and draws in its own pixels:
@@ -538,10 +549,11 @@ void TestEndToEnd::saverUnderScaling()
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/s" }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     const QRect screen = m_x.geometry(m_x.root());
-    QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(windows[0]), screen, 5000);
-    QVERIFY(within(20000, [&] { return litPixelsOf(m_x, windows[0]) > 20000; }));
+    VERIFY2_WAITED(within(Ceilings::follow, [&] { return m_x.geometry(windows[0]) == screen; }),
+        qPrintable(text(m_x.geometry(windows[0]))));
+    VERIFY_WAITED(within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 20000; }));
     const QImage shown = m_x.grab(windows[0], QRect(QPoint(), screen.size()));
     int blocks = 0, mixed = 0;
     for (int y = 0; y + 1 < shown.height(); y += 2)
@@ -567,9 +579,9 @@ void TestEndToEnd::saverUnderScaling()
                 lit += !quarter.contains(x, y) && (now.pixel(x, y) & 0xffffff) != 0;
         return lit;
     };
-    QVERIFY(within(20000, [&] { return litOutsideQuarter() > 2000; }));
+    VERIFY_WAITED(within(Ceilings::picture, [&] { return litOutsideQuarter() > 2000; }));
     xdotool({ "key", "a" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestEndToEnd::waylandDisplayGone_data()
@@ -609,12 +621,12 @@ void TestEndToEnd::waylandDisplayGone()
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ mode }));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
-    QVERIFY(within(15000, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
+    VERIFY_WAITED(windows.size() == 1);
+    VERIFY_WAITED(within(Ceilings::picture, [&] { return litPixelsOf(m_x, windows[0]) > 1000; }));
     if (mode == "/c")
         xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestEndToEnd::noDisplay_data()
@@ -648,7 +660,7 @@ void TestEndToEnd::noDisplay()
     Plumbo plumbo;
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start(mode == "/p" ? QStringList { "/p", "1234" } : QStringList { mode }));
-    QVERIFY(plumbo.process().waitForFinished(10000));
+    VERIFY_WAITED(ends(plumbo.process()));
     QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(plumbo.process().exitCode(), exitCode);
     QCOMPARE(plumbo.process().readAllStandardOutput(), QByteArray());
@@ -679,10 +691,10 @@ void TestEndToEnd::noBusLeftBehind()
     Unprivileged::carrySanitizerSettings(env, plumbo.dir());
     plumbo.process().setProcessEnvironment(env);
     QVERIFY(plumbo.start({ "/s" }));
-    QCOMPARE(waitForWindows(m_x, plumbo, 1).size(), 1);
+    VERIFY_WAITED(waitForWindows(m_x, plumbo, 1).size() == 1);
     QTest::qWait(1000);
     xdotool({ "key", "a" });
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     auto marked = [&mark] {
         QStringList found;
         for (const QString &pid : QDir("/proc").entryList({ "[0-9]*" }, QDir::Dirs)) {
@@ -703,5 +715,5 @@ void TestEndToEnd::noBusLeftBehind()
     QVERIFY2(left.isEmpty(), qPrintable(left.join("; ")));
 }
 
-QTEST_MAIN(TestEndToEnd)
+PLUMBO_TEST(QTEST_MAIN, TestEndToEnd)
 #include "tst_endtoend.moc"

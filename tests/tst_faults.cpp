@@ -1,5 +1,6 @@
 #include "app/platformchoice.h"
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "unprivileged.h"
 
 #include <QApplication>
@@ -97,25 +98,26 @@ void TestFaults::readOnlyProgramFolder()
     const QStringList launcher = Unprivileged::command("env");
     QVERIFY(plumbo.start({ "/c" }, launcher.first(), launcher.mid(1)));
     const QVector<xcb_window_t> windows = waitForWindows(m_x, plumbo, 1);
-    QCOMPARE(windows.size(), 1);
+    VERIFY_WAITED(windows.size() == 1);
     QCOMPARE(m_x.title(windows[0]), QString("Settings"));
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
 
     if (!saved.isEmpty()) {
         // Saved without a word.
-        QVERIFY(plumbo.endsCleanly(5000));
+        VERIFY_WAITED(plumbo.endsCleanly());
     } else {
         // The dialog goes, and one message takes its place (its text is checked in tst_dialogs,
         // and under Wine, where the toolkit copies a message box's text).
         QVector<xcb_window_t> box;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0], 15000);
+        VERIFY_WAITED(within(Ceilings::window, [&] {
+            return (box = m_x.windowsOf(plumbo.pid())).size() == 1 && box[0] != windows[0];
+        }));
         QCOMPARE(m_x.title(box[0]), QString("Plumbo"));
         QVERIFY(plumbo.running());
         xdotool({ "windowfocus", "--sync", QString::number(box[0]) });
         xdotool({ "key", "Return" });
-        QVERIFY(plumbo.endsCleanly(5000));
+        VERIFY_WAITED(plumbo.endsCleanly());
     }
     QVERIFY(QFile::setPermissions(
         plumbo.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -135,22 +137,23 @@ void TestFaults::twoDialogsClosedTogether()
         QVERIFY(a.writeIni(first));
         QVERIFY(a.start({ "/c" }));
         const QVector<xcb_window_t> aw = waitForWindows(m_x, a, 1);
-        QCOMPARE(aw.size(), 1);
+        VERIFY_WAITED(aw.size() == 1);
 
         // A second dialog beside the same executable, started on the other settings.
         QProcess other;
         QVERIFY(QFile::remove(a.iniPath()));
         QVERIFY(a.writeIni(second));
         other.start(a.dir() + "/Plumbo.scr", { "/c" });
-        QVERIFY(other.waitForStarted(10000));
+        VERIFY_WAITED(starts(other));
         const QVector<xcb_window_t> bw = waitForWindows(m_x, other, 1);
-        QCOMPARE(bw.size(), 1);
+        VERIFY_WAITED(bw.size() == 1);
         // Both running, side by side: their previews draw.
         xdotool({ "windowmove", QString::number(aw[0]), "0", "0" });
         xdotool({ "windowmove", QString::number(bw[0]), "640", "0" });
-        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(bw[0]).topLeft(), QPoint(640, 0), 10000);
+        VERIFY_WAITED(within(
+            Ceilings::follow, [&] { return m_x.geometry(bw[0]).topLeft() == QPoint(640, 0); }));
         for (xcb_window_t w : { aw[0], bw[0] })
-            QVERIFY(within(15000, [&] {
+            VERIFY_WAITED(within(Ceilings::picture, [&] {
                 return litPixels(m_x.grab(w, QRect(QPoint(), m_x.geometry(w).size()))) > 1000;
             }));
 
@@ -159,9 +162,8 @@ void TestFaults::twoDialogsClosedTogether()
             PLUMBO_XDOTOOL, { "key", "--window", QString::number(aw[0]), "Escape" });
         QProcess::startDetached(
             PLUMBO_XDOTOOL, { "key", "--window", QString::number(bw[0]), "Escape" });
-        QVERIFY(a.endsCleanly(10000));
-        QVERIFY(other.waitForFinished(10000));
-        QCOMPARE(other.exitCode(), 0);
+        VERIFY_WAITED(a.endsCleanly());
+        VERIFY_WAITED(finishes(other, Ceilings::end));
         const QByteArray written = a.ini();
         QVERIFY2(written == first || written == second, written.constData());
         QCOMPARE(QDir(a.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -186,7 +188,7 @@ void TestFaults::previewHostGoesDuringStart()
     m_x.destroyWindow(host);
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     qInfo("ended %lld ms after its host", timer.elapsed());
 }
 
@@ -203,7 +205,7 @@ void TestFaults::glQuietWhenWindowGoes()
         QProcess self;
         self.setProcessEnvironment(env);
         self.start(QCoreApplication::applicationFilePath(), { "glQuietWhenWindowGoes" });
-        QVERIFY(self.waitForFinished(60000));
+        VERIFY_WAITED(ends(self, Ceilings::window));
         const QByteArray said = self.readAllStandardOutput() + self.readAllStandardError();
         QVERIFY2(
             self.exitStatus() == QProcess::NormalExit && self.exitCode() == 0, said.constData());
@@ -264,8 +266,8 @@ void TestFaults::displayGoesAway()
     QProcess server;
     server.start(PLUMBO_XVFB,
         { "-displayfd", "1", "-screen", "0", "640x480x24", "-ac", "-nolisten", "tcp" });
-    QVERIFY(server.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 15000);
+    VERIFY_WAITED(starts(server));
+    VERIFY_WAITED(within(Ceilings::server, [&] { return server.canReadLine(); }));
     const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
 
     Plumbo plumbo;
@@ -279,7 +281,7 @@ void TestFaults::displayGoesAway()
         QVERIFY(plumbo.start(
             preview ? QStringList { "/p", QString::number(drawn) } : QStringList { "/s" }));
         // Drawing: the server holds the picture.
-        QVERIFY(within(15000, [&] {
+        VERIFY_WAITED(within(Ceilings::picture, [&] {
             return litPixels(x.grab(drawn, QRect(QPoint(), x.geometry(drawn).size()))) > 0;
         }));
     }
@@ -287,14 +289,14 @@ void TestFaults::displayGoesAway()
 
     // The server goes: it cleans up after itself on SIGTERM, and its clients lose the connection.
     server.terminate();
-    QVERIFY(server.waitForFinished(10000));
+    VERIFY_WAITED(ends(server, Ceilings::server));
     QElapsedTimer timer;
     timer.start();
     // It ends; what the toolkit says about the lost connection is its own business.
-    QVERIFY(plumbo.process().waitForFinished(5000));
+    VERIFY_WAITED(ends(plumbo.process()));
     qInfo("ended %lld ms after its display, exit code %d", timer.elapsed(),
         plumbo.process().exitCode());
 }
 
-QTEST_MAIN(TestFaults)
+PLUMBO_TEST(QTEST_MAIN, TestFaults)
 #include "tst_faults.moc"

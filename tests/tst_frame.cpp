@@ -1,3 +1,6 @@
+#include "testmain.h"
+#include "waits.h"
+
 #include "app/processseed.h"
 #include "glfixture.h"
 #include "seeds.h"
@@ -268,7 +271,7 @@ void TestFrame::renderedFrame()
     QtPipe view;
     view.resize(480, 270);
     view.show();
-    QVERIFY(QTest::qWaitFor([&] { return view.grid() != nullptr; }, 10000));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.grid() != nullptr; }));
     // Ten pipes grown sixty frames from a seed whose first run is far longer, then one frame
     // drawn: what it must show is certain, so it is looked at once.
     std::srand(pinnedSeed(10).seed);
@@ -316,7 +319,7 @@ void TestFrame::basicFrameEqualsFull()
         view.setRotateModel(false);
         view.resize(size);
         view.show();
-        if (!QTest::qWaitFor([&] { return view.grid() != nullptr; }, 10000))
+        if (!within(Ceilings::inProcess, [&] { return view.grid() != nullptr; }))
             return QImage();
         std::srand(77);
         view.setSectionR(sectionR);
@@ -385,5 +388,5 @@ void TestFrame::pinnedSeedRepeatsTheRun()
     qunsetenv("PLUMBO_SEED");
 }
 
-QTEST_MAIN(TestFrame)
+PLUMBO_TEST(QTEST_MAIN, TestFrame)
 #include "tst_frame.moc"

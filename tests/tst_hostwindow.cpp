@@ -1,3 +1,6 @@
+#include "testmain.h"
+#include "waits.h"
+
 #include "platform/displays.h"
 #include "platform/hostwindow.h"
 
@@ -94,7 +97,7 @@ void TestHostWindow::ownWindowIsNoHost()
     top.winId();
     if (kind == "shown") {
         top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        VERIFY_WAITED(exposed(&top));
     }
     const quintptr own = quintptr(kind == "child" ? child->winId() : top.winId());
     QVERIFY(own != 0);
@@ -108,7 +111,7 @@ void TestHostWindow::otherWindowIsHost()
     // Our own windows exist too, so that the rule has something to tell apart.
     QWidget top;
     top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    VERIFY_WAITED(exposed(&top));
     OtherWindow other;
     QVERIFY(m_platform->exists(other.handle()));
     QVERIFY(m_platform->clientSize(other.handle()).isValid());
@@ -133,5 +136,5 @@ void TestHostWindow::platformWarningsQuiet()
 }
 #endif
 
-QTEST_MAIN(TestHostWindow)
+PLUMBO_TEST(QTEST_MAIN, TestHostWindow)
 #include "tst_hostwindow.moc"

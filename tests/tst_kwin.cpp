@@ -1,5 +1,6 @@
 #include "kwin.h"
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "unprivileged.h"
 
 #include <QColor>
@@ -161,16 +162,18 @@ void TestKWin::saverOnEveryOutput_data()
 void TestKWin::saverOnEveryOutput()
 {
     QFETCH(QString, ending);
-    QVERIFY(startKWin());
+    VERIFY_WAITED(startKWin());
     Plumbo plumbo;
     QVERIFY(m_kwin->moveTo(QPoint(1600, 500)));
     QVERIFY(start(plumbo, { "/s" }));
     QString seen;
-    QVERIFY2(within(30000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
     // A clean picture: as the model turns, pixels it leaves go dark again. Judged from a picture
     // with pipes in it, not one taken as a new run begins on a cleared lattice.
     QImage earlier;
-    QVERIFY(within(10000, [&] { return colouredPixels(earlier = m_kwin->grab(1)) > 500; }));
+    VERIFY_WAITED(
+        within(Ceilings::picture, [&] { return colouredPixels(earlier = m_kwin->grab(1)) > 500; }));
     QList<QImage> later;
     for (int s = 0; s < 6; ++s) {
         QTest::qWait(1000);
@@ -195,13 +198,13 @@ void TestKWin::saverOnEveryOutput()
         QVERIFY2(plumbo.running(), "ended on the eleventh move");
         QVERIFY(m_kwin->moveTo(QPoint(1800, 600)));
     }
-    QVERIFY(plumbo.endsCleanly(10000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 // swayidle, which runs a command once the session has been idle, works with KWin's idle protocol.
 void TestKWin::startedWhenIdle()
 {
-    QVERIFY(startKWin());
+    VERIFY_WAITED(startKWin());
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     const QString printed = plumbo.dir() + "/printed";
@@ -212,22 +215,22 @@ void TestKWin::startedWhenIdle()
     QProcess idle;
     idle.setProcessEnvironment(idleEnvironment(plumbo));
     Unprivileged::start(idle, PLUMBO_SWAYIDLE, { "-w", "timeout", "2", saver });
-    QVERIFY(idle.waitForStarted(10000));
+    VERIFY_WAITED(starts(idle));
     qint64 pid = 0;
     QString seen;
-    QVERIFY2(within(40000,
-                 [&] {
-                     for (const KWin::Window &w : m_kwin->windows())
-                         pid = w.pid;
-                     return pid && covered(pid, &seen);
-                 }),
+    VERIFY2_WAITED(within(Ceilings::session,
+                       [&] {
+                           for (const KWin::Window &w : m_kwin->windows())
+                               pid = w.pid;
+                           return pid && covered(pid, &seen);
+                       }),
         qPrintable(seen));
     QVERIFY(m_kwin->key(keyA));
-    QVERIFY(within(10000, [&] { return m_kwin->windows().isEmpty(); }));
+    VERIFY_WAITED(within(Ceilings::end, [&] { return m_kwin->windows().isEmpty(); }));
     QCOMPARE(readWholeFile(printed), QByteArray());
     idle.terminate();
-    QVERIFY(idle.waitForFinished(10000));
+    VERIFY_WAITED(ends(idle, Ceilings::tool));
 }
 
-QTEST_GUILESS_MAIN(TestKWin)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestKWin)
 #include "tst_kwin.moc"

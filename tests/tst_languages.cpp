@@ -1,3 +1,6 @@
+#include "testmain.h"
+#include "waits.h"
+
 #include "app/uilanguage.h"
 #include "dialogs/qtabout.h"
 #include "dialogs/qtsettings.h"
@@ -259,14 +262,14 @@ void TestLanguages::fits()
     QCOMPARE(UiLanguage::install(QStringList { language.isEmpty() ? "C" : language }), language);
     QtSettings settings;
     settings.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    VERIFY_WAITED(exposed(&settings));
     QString faults = cutOrOverlapping(&settings);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
     qInfo("%s: settings %dx%d", qPrintable(language.isEmpty() ? "English" : language),
         settings.width(), settings.height());
     QtAbout about(&settings);
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    VERIFY_WAITED(exposed(&about));
     faults = cutOrOverlapping(&about);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
@@ -299,5 +302,5 @@ void TestLanguages::desktopEntries()
         }
 }
 
-QTEST_MAIN(TestLanguages)
+PLUMBO_TEST(QTEST_MAIN, TestLanguages)
 #include "tst_languages.moc"

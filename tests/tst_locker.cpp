@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "installed.h"
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -66,8 +67,7 @@ bool TestLocker::install(const QString &home, QString *output)
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(
         "bash", { PLUMBO_SOURCE_DIR "/scripts/install.sh", "--build-dir", PLUMBO_BINARY_DIR });
-    const bool done = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit
-        && script.exitCode() == 0;
+    const bool done = finishes(script, Ceilings::script);
     if (output)
         *output = QString::fromUtf8(script.readAll());
     if (!done)
@@ -115,9 +115,8 @@ void TestLocker::installAndUninstall()
     const QString entry = local + "/share/applications/plumbo.desktop";
     QProcess validate;
     validate.start(PLUMBO_DESKTOP_FILE_VALIDATE, { entry });
-    QVERIFY(validate.waitForFinished(30000));
-    QVERIFY2(
-        validate.exitCode() == 0 && validate.readAll().isEmpty(), "the desktop entry validates");
+    VERIFY_WAITED(finishes(validate));
+    QVERIFY2(validate.readAll().isEmpty(), "the desktop entry validates");
     const QString text = QString::fromUtf8(readWholeFile(entry));
     QVERIFY(text.contains("\nCategories=Settings;DesktopSettings;\n"));
     QVERIFY(text.contains("\nIcon=plumbo\n"));
@@ -128,13 +127,12 @@ void TestLocker::installAndUninstall()
     X11Probe x;
     QProcess settings;
     settings.start(exec.first(), exec.mid(1));
-    QVERIFY(settings.waitForStarted(10000));
-    QVector<xcb_window_t> windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = x.windowsOf(settings.processId())).isEmpty(), 15000);
+    VERIFY_WAITED(starts(settings));
+    const QVector<xcb_window_t> windows = waitForWindows(x, settings, 1);
+    VERIFY_WAITED(windows.size() == 1);
     xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
     xdotool({ "key", "Escape" });
-    QVERIFY(settings.waitForFinished(10000));
-    QCOMPARE(settings.exitCode(), 0);
+    VERIFY_WAITED(finishes(settings, Ceilings::end));
     QCOMPARE(iniKeys(local + "/lib/plumbo/Plumbo.ini").value("Pipe"), QString("4"));
 
     // Uninstalling takes everything away but the user's settings.
@@ -143,8 +141,7 @@ void TestLocker::installAndUninstall()
     env.insert("HOME", home.path());
     uninstall.setProcessEnvironment(env);
     uninstall.start("bash", { PLUMBO_SOURCE_DIR "/scripts/install.sh", "--uninstall" });
-    QVERIFY(uninstall.waitForFinished(30000));
-    QCOMPARE(uninstall.exitCode(), 0);
+    VERIFY_WAITED(finishes(uninstall, Ceilings::script));
     QVERIFY(uninstall.readAll().contains(".local/lib/plumbo/Plumbo.ini"));
     QStringList kept = before
         + QStringList { ".local/lib", ".local/lib/plumbo", ".local/lib/plumbo/Plumbo.ini" };
@@ -170,7 +167,7 @@ void TestLocker::moduleRefusesBadWindow()
         env.insert("XSCREENSAVER_WINDOW", window);
     module.setProcessEnvironment(env);
     module.start(m_dir + "/saver_plumbo", QStringList());
-    QVERIFY(module.waitForFinished(10000));
+    VERIFY_WAITED(ends(module));
     QCOMPARE(module.exitStatus(), QProcess::NormalExit);
     QVERIFY(module.exitCode() != 0);
     QCOMPARE(module.readAllStandardOutput(), QByteArray());
@@ -208,23 +205,23 @@ void TestLocker::moduleFollowsItsWindow()
         env.remove("XDG_RUNTIME_DIR");
     module.setProcessEnvironment(env);
     module.start(m_dir + "/saver_plumbo", QStringList());
-    QVERIFY(module.waitForStarted(10000));
+    VERIFY_WAITED(starts(module));
     // exec: the module's process is Plumbo itself, so the locker's signals reach it.
-    QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId())),
-        m_dir + "/Plumbo.scr", 10000);
+    VERIFY_WAITED(within(Ceilings::exec, [&] {
+        return QFile::symLinkTarget(QString("/proc/%1/exe").arg(module.processId()))
+            == m_dir + "/Plumbo.scr";
+    }));
     // A runtime folder of the user's own, that no one else may enter.
     // The kernel gives the new program's environment a moment after its name: read until it is
     // there.
     QString used;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const QByteArray &entry :
-                readWholeFile(QString("/proc/%1/environ").arg(module.processId())).split('\0'))
-                if (entry.startsWith("XDG_RUNTIME_DIR="))
-                    used = QString::fromLocal8Bit(entry.mid(16));
-            return !used.isEmpty();
-        }(),
-        10000);
+    VERIFY_WAITED(within(Ceilings::exec, [&] {
+        for (const QByteArray &entry :
+            readWholeFile(QString("/proc/%1/environ").arg(module.processId())).split('\0'))
+            if (entry.startsWith("XDG_RUNTIME_DIR="))
+                used = QString::fromLocal8Bit(entry.mid(16));
+        return !used.isEmpty();
+    }));
     const QFileInfo folder(used);
     QVERIFY2(folder.isDir() && !folder.isSymLink() && folder.ownerId() == geteuid()
             && folder.permissions()
@@ -239,18 +236,20 @@ void TestLocker::moduleFollowsItsWindow()
         QVERIFY(used != usual);
 
     QVector<xcb_window_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(children = x.children(window)).isEmpty() && x.viewable(children[0]), 15000);
+    VERIFY_WAITED(within(Ceilings::window,
+        [&] { return !(children = x.children(window)).isEmpty() && x.viewable(children[0]); }));
     for (const QSize size : { QSize(1000, 600), QSize(160, 120), QSize(700, 500) }) {
         x.resizeWindow(window, size.width(), size.height());
-        QTRY_COMPARE_WITH_TIMEOUT(x.geometry(children[0]), QRect(QPoint(0, 0), size), 5000);
+        VERIFY_WAITED(within(Ceilings::follow,
+            [&] { return x.geometry(children[0]) == QRect(QPoint(0, 0), size); }));
         // Not cut off: the picture reaches into the far half of the window.
         const QRect farHalf(
             size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2);
-        QVERIFY(within(15000, [&] { return litPixels(x.grab(window, farHalf)) > 20; }));
+        VERIFY_WAITED(
+            within(Ceilings::picture, [&] { return litPixels(x.grab(window, farHalf)) > 20; }));
     }
     module.terminate(); // SIGTERM, as the locker sends it
-    QVERIFY(module.waitForFinished(5000));
+    VERIFY_WAITED(ends(module));
     QCOMPARE(module.exitStatus(), QProcess::CrashExit); // ended by the signal, nothing to clean up
     QCOMPARE(module.readAll(), QByteArray()); // silent, whatever the environment
     // Nothing left in the temporary folder but the runtime folder, kept for the next start.
@@ -273,7 +272,7 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     env.insert("XSECURELOCK_SAVER", m_saver);
     locker.setProcessEnvironment(env);
     locker.start(PLUMBO_XSECURELOCK, QStringList());
-    QVERIFY(locker.waitForStarted(10000));
+    VERIFY_WAITED(starts(locker));
 
     // One Plumbo per monitor, each filling the locker's window on that monitor. Looked at afresh on
     // every try, since a locker may start a saver again; the message says what was last seen.
@@ -306,17 +305,18 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     };
     // Placed for good: while the locker sets its windows up, a look can catch a moment that the
     // next look does not see again.
-    QVERIFY2(
-        within(30000, [&] { return placed() && (QTest::qWait(300), placed()); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return placed() && (QTest::qWait(300), placed()); }),
+        qPrintable(seen));
 
     // Pipes across each monitor, not in a preview-sized corner of it.
     for (const QRect &monitor : monitors) {
         QRect bounds;
-        const bool across = within(30000, [&] {
+        const bool across = within(Ceilings::picture, [&] {
             bounds = litBounds(x.grab(x.root(), monitor));
             return bounds.width() > monitor.width() / 2 && bounds.height() > monitor.height() / 2;
         });
-        QVERIFY2(across,
+        VERIFY2_WAITED(across,
             qPrintable(QString("pipes lit over %1x%2 of a %3x%4 monitor at the last look")
                            .arg(bounds.width())
                            .arg(bounds.height())
@@ -328,10 +328,9 @@ void TestLocker::lock(X11Probe &x, const QProcessEnvironment &display, const QLi
     QElapsedTimer timer;
     timer.start();
     locker.terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(processesOf(plumbo).isEmpty(), 10000);
+    VERIFY_WAITED(within(Ceilings::end, [&] { return processesOf(plumbo).isEmpty(); }));
     qInfo("no Plumbo left %lld ms after the locker was told to end", timer.elapsed());
-    const bool ended = locker.state() == QProcess::NotRunning || locker.waitForFinished(10000);
-    QVERIFY2(ended, locker.readAll().right(3000).constData());
+    VERIFY2_WAITED(ends(locker), locker.readAll().right(3000).constData());
 }
 
 void TestLocker::lockOneScreen()
@@ -345,7 +344,7 @@ void TestLocker::lockTwoMonitors()
     // Xvfb shows the locker one monitor only; the dummy driver's outputs side by side are two.
     DummyXorg server;
     QString log;
-    QVERIFY2(server.start(&log), qPrintable(log));
+    VERIFY2_WAITED(server.start(&log), qPrintable(log));
     QVERIFY(server.addMode("DUMMY1", "800x600", {}));
     QVERIFY(server.xrandr({ "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" }));
     X11Probe x(qPrintable(server.display()));
@@ -353,5 +352,5 @@ void TestLocker::lockTwoMonitors()
     lock(x, server.environment(), { QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600) });
 }
 
-QTEST_MAIN(TestLocker)
+PLUMBO_TEST(QTEST_MAIN, TestLocker)
 #include "tst_locker.moc"

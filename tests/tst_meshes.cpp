@@ -1,4 +1,5 @@
 #include "glfixture.h"
+#include "testmain.h"
 
 #include "geometry/qvcube.h"
 #include "geometry/qvcylinder.h"
@@ -483,5 +484,5 @@ void TestMeshes::nodeExtent()
     QVERIFY(fuzzyEqual(bounds.max, at + QVector3D(half, half, half)));
 }
 
-QTEST_MAIN(TestMeshes)
+PLUMBO_TEST(QTEST_MAIN, TestMeshes)
 #include "tst_meshes.moc"

@@ -1,3 +1,5 @@
+#include "testmain.h"
+
 #include "app/mode.h"
 #include "app/platformchoice.h"
 #include "app/processseed.h"
@@ -188,5 +190,5 @@ void TestMode::seed()
     QCOMPARE(ProcessSeed::choose(pinned, now), expected);
 }
 
-QTEST_APPLESS_MAIN(TestMode)
+PLUMBO_TEST(QTEST_APPLESS_MAIN, TestMode)
 #include "tst_mode.moc"

@@ -1,8 +1,9 @@
 #include "dummyxorg.h"
 #include "inifile.h"
 #include "installed.h"
+#include "testmain.h"
 #include "unprivileged.h"
-#include "within.h"
+#include "waits.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -25,6 +26,21 @@ const QString program = "/usr/lib/plumbo/Plumbo.scr";
 QList<qint64> plumbos()
 {
     return processesOf(program);
+}
+
+// The window of a desktop's screen saver preferences, once it shows; empty when none did.
+QString preferencesWindow()
+{
+    QString window;
+    within(Ceilings::session, [&] {
+        QProcess search;
+        search.start(
+            PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
+        search.waitForFinished(Ceilings::tool.milliseconds);
+        window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+        return !window.isEmpty();
+    });
+    return window;
 }
 
 } // namespace
@@ -105,20 +121,16 @@ void TestPackage::settingsInUsersOwnFolder()
     for (const QByteArray &expected : { defaults, changed }) {
         QProcess settings;
         asUser(settings, exec[0], exec.mid(1));
-        QVERIFY(settings.waitForStarted(10000));
-        const qint64 pid = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 15000 && plumbos().isEmpty())
-                QTest::qWait(50);
-            return plumbos().isEmpty() ? 0 : plumbos().first();
-        }();
+        VERIFY_WAITED(starts(settings));
+        qint64 pid = 0;
+        VERIFY_WAITED(within(
+            Ceilings::exec, [&] { return (pid = plumbos().value(0)) != 0; }, 50));
         QVector<xcb_window_t> windows;
-        QTRY_VERIFY_WITH_TIMEOUT(pid && !(windows = x.windowsOf(pid)).isEmpty(), 15000);
+        VERIFY_WAITED(
+            within(Ceilings::window, [&] { return !(windows = x.windowsOf(pid)).isEmpty(); }));
         xdotool({ "windowfocus", "--sync", QString::number(windows[0]) });
         xdotool({ "key", "Escape" });
-        QVERIFY(settings.waitForFinished(10000));
-        QCOMPARE(settings.exitCode(), 0);
+        VERIFY_WAITED(finishes(settings, Ceilings::end));
         QCOMPARE(settings.readAll(), QByteArray());
         QCOMPARE(readWholeFile(own), expected);
         QCOMPARE(tree("/usr/lib/plumbo"), installed);
@@ -136,21 +148,9 @@ void TestPackage::mateListsAndPreviews()
         "gsettings set org.mate.screensaver mode single"
         " && gsettings set org.mate.screensaver themes \"['screensavers-popsquares']\""
         " && exec mate-screensaver-preferences");
-    QVERIFY(session.waitForStarted(10000));
-    QString window;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        !(window =
-                [] {
-                    QProcess search;
-                    search.start(PLUMBO_XDOTOOL,
-                        { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
-                    search.waitForFinished(10000);
-                    return QString::fromLatin1(search.readAllStandardOutput())
-                        .section('\n', 0, 0)
-                        .trimmed();
-                }())
-             .isEmpty(),
-        session.readAll().right(2000).constData(), 30000);
+    VERIFY_WAITED(starts(session));
+    const QString window = preferencesWindow();
+    VERIFY2_WAITED(!window.isEmpty(), session.readAll().right(2000).constData());
     QVERIFY(plumbos().isEmpty());
     xdotool({ "windowfocus", "--sync", window });
     xdotool({ "type", "--delay", "150", "Plumbo" });
@@ -158,14 +158,15 @@ void TestPackage::mateListsAndPreviews()
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QVERIFY(within(30000, [&] {
+    VERIFY_WAITED(within(Ceilings::session, [&] {
         return plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
             && x.rootGeometry(pane).width() > 100;
     }));
     // The pane is the preferences dialog's, and pipes grow in it.
     QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
-    QVERIFY(within(30000, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
+    VERIFY_WAITED(
+        within(Ceilings::picture, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
     // The picture of it that the Linux guide shows, when asked for (scripts/screenshots.sh).
     const QString pictures = qEnvironmentVariable("PLUMBO_SCREENSHOTS");
     if (!pictures.isEmpty()) {
@@ -177,8 +178,8 @@ void TestPackage::mateListsAndPreviews()
     // Closing the preferences ends the preview.
     xdotool({ "windowfocus", "--sync", window });
     xdotool({ "key", "Escape" });
-    QVERIFY(session.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
+    VERIFY_WAITED(ends(session, Ceilings::session));
+    VERIFY_WAITED(within(Ceilings::end, [&] { return plumbos().isEmpty(); }));
 }
 
 void TestPackage::mateActivates()
@@ -192,8 +193,8 @@ void TestPackage::mateActivates()
         " && sleep 2 && mate-screensaver-command --activate"
         " && while [ ! -e \"$HOME/deactivate\" ]; do sleep 0.2; done"
         " && mate-screensaver-command --deactivate && sleep 3");
-    QVERIFY(session.waitForStarted(10000));
-    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
+    VERIFY_WAITED(starts(session));
+    VERIFY2_WAITED(within(Ceilings::session, [&] { return plumbos().size() == 1; }),
         session.readAll().right(2000).constData());
 
     // Pipes across the whole screen, not in a corner.
@@ -209,11 +210,11 @@ void TestPackage::mateActivates()
                     bounds |= QRect(xx, y, 1, 1);
         return bounds.width() > screen.width() / 3 && bounds.height() > screen.height() / 3;
     };
-    QVERIFY(within(30000, spread));
+    VERIFY_WAITED(within(Ceilings::picture, spread));
 
     QVERIFY(writeIniFile(m_home.path() + "/deactivate", ""));
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
-    QVERIFY(session.waitForFinished(15000));
+    VERIFY_WAITED(within(Ceilings::end, [&] { return plumbos().isEmpty(); }));
+    VERIFY_WAITED(ends(session, Ceilings::session));
 }
 
 // The state letter of a process: R running, S sleeping, T stopped.
@@ -244,21 +245,9 @@ void TestPackage::xfceListsAndPreviews()
     inSession(session,
         xfceChoice("screensavers-xfce-popsquares", false)
             + " && XDG_CURRENT_DESKTOP=XFCE exec xfce4-screensaver-preferences");
-    QVERIFY(session.waitForStarted(10000));
-    QString window;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        !(window =
-                [] {
-                    QProcess search;
-                    search.start(PLUMBO_XDOTOOL,
-                        { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
-                    search.waitForFinished(10000);
-                    return QString::fromLatin1(search.readAllStandardOutput())
-                        .section('\n', 0, 0)
-                        .trimmed();
-                }())
-             .isEmpty(),
-        session.readAll().right(2000).constData(), 30000);
+    VERIFY_WAITED(starts(session));
+    const QString window = preferencesWindow();
+    VERIFY2_WAITED(!window.isEmpty(), session.readAll().right(2000).constData());
     QVERIFY(plumbos().isEmpty());
     // The theme list is the second stop of the keyboard, after the switch above it.
     xdotool({ "windowfocus", "--sync", window });
@@ -270,13 +259,14 @@ void TestPackage::xfceListsAndPreviews()
 
     X11Probe x;
     xcb_window_t pane = 0;
-    QVERIFY(within(30000, [&] {
+    VERIFY_WAITED(within(Ceilings::session, [&] {
         return plumbos().size() == 1 && (pane = hostOf(plumbos().first())) != 0
             && x.rootGeometry(pane).width() > 100;
     }));
     const QRect inDialog = x.rootGeometry(pane);
     QVERIFY(x.rootGeometry(xcb_window_t(window.toUInt())).contains(inDialog));
-    QVERIFY(within(30000, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
+    VERIFY_WAITED(
+        within(Ceilings::picture, [&] { return litPixels(x.grab(x.root(), inDialog)) > 2000; }));
 
     // Its Close button, by its mnemonic, ends the preview; Escape first leaves the list's search
     // box, which would take the key otherwise. The search box may open late and take the first
@@ -295,7 +285,7 @@ void TestPackage::xfceListsAndPreviews()
         QProcess search;
         search.start(
             PLUMBO_XDOTOOL, { "search", "--onlyvisible", "--name", "Screensaver Preferences" });
-        search.waitForFinished(10000);
+        search.waitForFinished(Ceilings::tool.milliseconds);
         const QStringList shown
             = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (const QString &id : shown) {
@@ -309,7 +299,7 @@ void TestPackage::xfceListsAndPreviews()
         closed = ended(5000);
     }
     QVERIFY2(closed, session.readAll().right(2000).constData());
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
+    VERIFY_WAITED(within(Ceilings::end, [&] { return plumbos().isEmpty(); }));
 }
 
 void TestPackage::xfceActivatesOnEveryMonitor()
@@ -317,7 +307,7 @@ void TestPackage::xfceActivatesOnEveryMonitor()
     // Two monitors side by side, on a server whose outputs RandR can set up.
     DummyXorg server;
     QString log;
-    QVERIFY2(server.start(&log), qPrintable(log));
+    VERIFY2_WAITED(server.start(&log), qPrintable(log));
     QVERIFY(server.addMode("DUMMY1", "800x600", {}));
     QVERIFY(server.xrandr({ "--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0" }));
     X11Probe x(qPrintable(server.display()));
@@ -332,7 +322,7 @@ void TestPackage::xfceActivatesOnEveryMonitor()
             + " && xfce4-screensaver-command --deactivate && sleep 3"
             + " && xfce4-screensaver-command --exit",
         server.display());
-    QVERIFY(session.waitForStarted(10000));
+    VERIFY_WAITED(starts(session));
     // One Plumbo per monitor, each in a window that covers its monitor, and pipes across each.
     QString seen;
     auto covered = [&] {
@@ -353,11 +343,12 @@ void TestPackage::xfceActivatesOnEveryMonitor()
         seen = QString("panes %1; lit %2").arg(panes.join(", "), lit.join(", "));
         return plumbos().size() == monitors.size() && left.isEmpty() && drawn;
     };
-    QVERIFY2(within(30000, covered), qPrintable(seen + "; " + session.readAll().right(2000)));
+    VERIFY2_WAITED(within(Ceilings::covered, covered),
+        qPrintable(seen + "; " + session.readAll().right(2000)));
 
     QVERIFY(writeIniFile(m_home.path() + "/xfce-deactivate", ""));
-    QTRY_VERIFY_WITH_TIMEOUT(plumbos().isEmpty(), 10000);
-    QVERIFY(session.waitForFinished(15000));
+    VERIFY_WAITED(within(Ceilings::end, [&] { return plumbos().isEmpty(); }));
+    VERIFY_WAITED(ends(session, Ceilings::session));
 }
 
 void TestPackage::locksAndPauses_data()
@@ -385,27 +376,28 @@ void TestPackage::locksAndPauses()
     QFile::remove(m_home.path() + "/done");
     QProcess locked;
     inSession(locked, session + " && while [ ! -e \"$HOME/done\" ]; do sleep 0.2; done");
-    QVERIFY(locked.waitForStarted(10000));
-    QVERIFY2(within(30000, [&] { return plumbos().size() == 1; }),
+    VERIFY_WAITED(starts(locked));
+    VERIFY2_WAITED(within(Ceilings::session, [&] { return plumbos().size() == 1; }),
         locked.readAll().right(2000).constData());
     const qint64 pid = plumbos().first();
     X11Probe x;
-    QVERIFY(
-        within(30000, [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
+    VERIFY_WAITED(within(Ceilings::picture,
+        [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
     QVERIFY(stateOf(pid) != 'T');
 
     // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
     xdotool({ "mousemove", "100", "100" });
     xdotool({ "mousemove", "300", "300" });
     xdotool({ "key", "shift" });
-    QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 15000);
+    VERIFY_WAITED(within(Ceilings::session, [&] { return stateOf(pid) == 'T'; }));
     xdotool({ "key", "Escape" });
-    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', resumes);
+    const Ceiling resumed { "the screen saver to let Plumbo go on", resumes * Ceilings::factor };
+    VERIFY_WAITED(within(resumed, [&] { return stateOf(pid) != 'T'; }));
     QCOMPARE(plumbos(), QList<qint64> { pid });
 
     QVERIFY(writeIniFile(m_home.path() + "/done", ""));
-    QVERIFY(locked.waitForFinished(15000));
+    VERIFY_WAITED(ends(locked, Ceilings::session));
 }
 
-QTEST_MAIN(TestPackage)
+PLUMBO_TEST(QTEST_MAIN, TestPackage)
 #include "tst_package.moc"

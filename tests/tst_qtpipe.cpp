@@ -1,5 +1,7 @@
 #include "glfixture.h"
 #include "seeds.h"
+#include "testmain.h"
+#include "waits.h"
 
 #include "geometry/qvgeometrycube.h"
 #include "geometry/qvgeometrycylinder.h"
@@ -20,8 +22,8 @@ void showAndWait(QtPipe &view, const QSize &size)
 {
     view.resize(size);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.grid());
+    VERIFY_WAITED(exposed(&view));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.grid(); }));
 }
 
 std::vector<GLuint> bufferNames(const QvGrid &grid)
@@ -131,7 +133,7 @@ void TestQtPipe::lightAndState()
 {
     BlendProbe view;
     showAndWait(view, QSize(320, 240));
-    QTRY_VERIFY(view.paints >= 3);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.paints >= 3; }));
     QCOMPARE(view.blendedPaints, 0);
     view.makeCurrent();
     GLfloat v[4];
@@ -163,10 +165,10 @@ void TestQtPipe::rotation()
     showAndWait(view, QSize(200, 150));
     // A paint takes its time from the clock started at construction, never restarted by rebuilds:
     // after a rebuild, frames go on from where they were.
-    QTRY_VERIFY(view.frameTime() >= 300);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.frameTime() >= 300; }));
     view.setPipe(2);
     const double before = view.frameTime();
-    QTRY_VERIFY(view.frameTime() > before);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.frameTime() > before; }));
     QVERIFY(view.frameTime() <= double(sinceBefore.elapsed()));
 }
 
@@ -204,13 +206,13 @@ void TestQtPipe::timersPerShow()
     view.installEventFilter(&counter);
     showAndWait(view, QSize(100, 100));
     // One timer, firing again and again.
-    QTRY_VERIFY(counter.events >= 5);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return counter.events >= 5; }));
     QCOMPARE(counter.timers.size(), 1);
     // Another show starts another, and the first one keeps firing. Hidden, the view rests, so
     // both may be new timers by the time it is shown again: what counts is how many fire then.
     view.hide();
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    VERIFY_WAITED(exposed(&view));
     QTest::qWait(200);
     counter.timers.clear();
     QTest::qWait(500);
@@ -299,8 +301,8 @@ void TestQtPipe::destructionFreesLatticeBuffers()
     QtPipe *view = new QtPipe(&window);
     view->resize(300, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(view->grid());
+    VERIFY_WAITED(exposed(&window));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view->grid(); }));
     view->makeCurrent();
     const std::vector<GLuint> names = bufferNames(*view->grid());
     view->doneCurrent();
@@ -326,7 +328,7 @@ void TestQtPipe::restsWhileUnseen()
     BlendProbe view;
     view.installEventFilter(&counter);
     showAndWait(view, QSize(200, 150));
-    QTRY_VERIFY(view.paints >= 3);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.paints >= 3; }));
     view.setDisplaysOn(false);
     QVERIFY(view.resting());
     QTest::qWait(100);
@@ -342,7 +344,7 @@ void TestQtPipe::restsWhileUnseen()
     qInfo("drawn again %lld ms after the displays came on", woken.elapsed());
     counter.timers.clear();
     counter.events = 0;
-    QTRY_VERIFY(counter.events >= 5);
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return counter.events >= 5; }));
     QCOMPARE(counter.timers.size(), 1);
 }
 
@@ -392,8 +394,8 @@ void TestQtPipe::basicViewKeepsMeshesInMemory()
     QVERIFY(view.draws());
     view.resize(200, 150);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.grid());
+    VERIFY_WAITED(exposed(&view));
+    VERIFY_WAITED(within(Ceilings::inProcess, [&] { return view.grid(); }));
     for (int round = 0; round < 3; ++round) {
         QvGrid *old = view.grid();
         view.setPipe(round + 2);
@@ -406,12 +408,17 @@ void TestQtPipe::basicViewKeepsMeshesInMemory()
     }
 }
 
-int main(int argc, char *argv[])
+static int qtMain(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestQtPipe test;
     return QTest::qExec(&test, argc, argv);
+}
+
+int main(int argc, char *argv[])
+{
+    return runTests(argc, argv, qtMain);
 }
 
 #include "tst_qtpipe.moc"

@@ -1,5 +1,6 @@
 #include "dummyxorg.h"
 #include "plumboprocess.h"
+#include "testmain.h"
 #include "x11probe.h"
 
 #include <QtTest>
@@ -52,7 +53,7 @@ private:
 void TestScreens::initTestCase()
 {
     QString log;
-    QVERIFY2(m_server.start(&log), qPrintable(log));
+    VERIFY2_WAITED(m_server.start(&log), qPrintable(log));
     QVERIFY(m_server.addMode("DUMMY0", "1280x1024",
         { "109.00", "1280", "1368", "1496", "1712", "1024", "1027", "1034", "1063", "-hsync",
             "+vsync" }));
@@ -174,13 +175,15 @@ void TestScreens::followsMonitors()
     }
     QVERIFY(plumbo.start({ "/s" }));
     QString seen;
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), start, &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(within(Ceilings::covered, [&] { return covered(plumbo.pid(), start, &seen); }),
+        qPrintable(seen));
 
     for (int i = 0; i < repeat; ++i)
         for (const QStringList &change : changes)
             QVERIFY(m_server.xrandr(change, false));
     QVERIFY(m_server.xrandr({ "--query" }));
-    QVERIFY2(within(20000, [&] { return covered(plumbo.pid(), after, &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(within(Ceilings::covered, [&] { return covered(plumbo.pid(), after, &seen); }),
+        qPrintable(seen));
     QVERIFY(plumbo.running());
 
     const QPoint centre = ending.monitor.center();
@@ -204,8 +207,8 @@ void TestScreens::followsMonitors()
     } else {
         xdotool({ "key", "a" });
     }
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
-QTEST_GUILESS_MAIN(TestScreens)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestScreens)
 #include "tst_screens.moc"

@@ -1,5 +1,6 @@
 #include "inifile.h"
 #include "settingsonlyview.h"
+#include "testmain.h"
 
 #include "settings/settingsfile.h"
 #include "settings/settingslocation.h"
@@ -389,5 +390,5 @@ void TestSettingsFile::location()
         besideFile ? QStringList { "Plumbo.ini" } : QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestSettingsFile)
 #include "tst_settingsfile.moc"

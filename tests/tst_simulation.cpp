@@ -1,5 +1,6 @@
 #include "seeds.h"
 #include "simhelpers.h"
+#include "testmain.h"
 
 #include "geometry/qvcube.h"
 #include "geometry/qvcylinder.h"
@@ -304,5 +305,5 @@ void TestSimulation::segmentRotation()
     QCOMPARE((QVector<double> { r.angle, r.ax, r.ay, r.az }), rotation);
 }
 
-QTEST_APPLESS_MAIN(TestSimulation)
+PLUMBO_TEST(QTEST_APPLESS_MAIN, TestSimulation)
 #include "tst_simulation.moc"

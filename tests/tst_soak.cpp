@@ -1,3 +1,5 @@
+#include "testmain.h"
+
 #include "sim/qvgrid.h"
 #include "sim/qvpipe.h"
 
@@ -93,5 +95,5 @@ void TestSoak::frames()
         longestRun);
 }
 
-QTEST_APPLESS_MAIN(TestSoak)
+PLUMBO_TEST(QTEST_APPLESS_MAIN, TestSoak)
 #include "tst_soak.moc"

@@ -1,5 +1,6 @@
 #include "plumboprocess.h"
 #include "sway.h"
+#include "testmain.h"
 #include "unprivileged.h"
 
 #include <QtTest>
@@ -111,7 +112,7 @@ void TestWayland::saverOnEveryOutput()
 {
     QFETCH(QString, sessionType);
     QFETCH(QString, ending);
-    QVERIFY(startSway());
+    VERIFY_WAITED(startSway());
     // The pointer starts on the first output, so that reaching the second is an entry: where it
     // starts by itself differs between sway's versions (sway 1.10: on the second output, so that
     // the move there is a move).
@@ -124,7 +125,8 @@ void TestWayland::saverOnEveryOutput()
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, { "/s" }, env));
     QString seen;
-    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // Input on the second output, whose window does not have the keyboard.
     const QRect second = m_sway->outputs().value(m_sway->output(2));
@@ -146,49 +148,52 @@ void TestWayland::saverOnEveryOutput()
         QVERIFY2(plumbo.running(), "ended by the eleventh move");
         QVERIFY(m_sway->moveTo(second.center() + QPoint(0, 40)));
     }
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestWayland::outputsComeAndGo()
 {
-    QVERIFY(startSway());
+    VERIFY_WAITED(startSway());
     if (!m_sway->unplugs())
-        QVERIFY(startSway(Sway::Nested));
+        VERIFY_WAITED(startSway(Sway::Nested));
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, { "/s" }, m_sway->session()));
     QString seen;
-    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // A third output, to the right of the others.
     const QRect third(1824, 0, 640, 480);
     const QString name = m_sway->plugIn(third);
     QVERIFY(!name.isEmpty());
-    QVERIFY(within(10000, [&] { return m_sway->outputs().value(name) == third; }));
-    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY_WAITED(within(Ceilings::follow, [&] { return m_sway->outputs().value(name) == third; }));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // The second one unplugged.
     const QString second = m_sway->output(2);
     QVERIFY(m_sway->unplug(second));
-    QVERIFY(within(10000, [&] { return !m_sway->outputs().contains(second); }));
-    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY_WAITED(within(Ceilings::follow, [&] { return !m_sway->outputs().contains(second); }));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
 
     // While a window is put back to full screen sway may give the keyboard to the workspace, not
     // to any window: a key then reaches no one (the pointer still would). The key once it is ours.
-    QVERIFY(within(10000, [&] {
+    VERIFY_WAITED(within(Ceilings::follow, [&] {
         for (const Sway::View &v : m_sway->views())
             if (v.focused)
                 return v.pid == plumbo.pid();
         return false;
     }));
     QVERIFY(m_sway->key(keyA));
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
 }
 
 void TestWayland::startedWhenIdle()
 {
     // As a user sets it up: swayidle starts the saver once the session has been idle.
-    QVERIFY(startSway());
+    VERIFY_WAITED(startSway());
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     const QString printed = plumbo.dir() + "/printed";
@@ -208,40 +213,42 @@ void TestWayland::startedWhenIdle()
               .arg(once, preload.isEmpty() ? QString() : QString("LD_PRELOAD='%1' ").arg(preload),
                   plumbo.dir(), printed);
     Unprivileged::start(idle, PLUMBO_SWAYIDLE, { "-w", "timeout", "2", saver });
-    QVERIFY(idle.waitForStarted(10000));
+    VERIFY_WAITED(starts(idle));
     auto saverPid = [&] {
         for (const Sway::View &v : m_sway->views())
             if (v.fullscreen)
                 return v.pid;
         return qint64(0);
     };
-    QVERIFY(within(20000, [&] { return saverPid() != 0; }));
+    VERIFY_WAITED(within(Ceilings::session, [&] { return saverPid() != 0; }));
     QString seen;
-    QVERIFY2(within(40000, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(saverPid(), &seen); }), qPrintable(seen));
 
     // The saver ends on a key; swayidle runs on, until it is told to stop.
     const qint64 pid = saverPid();
     QVERIFY(m_sway->key(keyA));
-    QVERIFY(within(5000, [&] { return m_sway->views().isEmpty(); }));
-    QVERIFY(within(30000, [&] { return !QFileInfo::exists(QString("/proc/%1").arg(pid)); }));
+    VERIFY_WAITED(within(Ceilings::end, [&] { return m_sway->views().isEmpty(); }));
+    VERIFY_WAITED(
+        within(Ceilings::end, [&] { return !QFileInfo::exists(QString("/proc/%1").arg(pid)); }));
     QVERIFY(idle.state() == QProcess::Running);
     idle.terminate();
-    QVERIFY(idle.waitForFinished(10000));
+    VERIFY_WAITED(ends(idle, Ceilings::tool));
     QCOMPARE(readWholeFile(printed), QByteArray());
 }
 
 void TestWayland::settingsSaveOnEscape()
 {
-    QVERIFY(startSway());
+    VERIFY_WAITED(startSway());
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     QVERIFY(start(plumbo, { "/c" }, m_sway->session()));
-    QVERIFY(within(20000, [&] {
+    VERIFY_WAITED(within(Ceilings::window, [&] {
         const QList<Sway::View> views = m_sway->views().values();
         return views.size() == 1 && views[0].pid == plumbo.pid() && views[0].rect.width() > 300;
     }));
     QVERIFY(m_sway->key(keyEscape));
-    QVERIFY(plumbo.endsCleanly(5000));
+    VERIFY_WAITED(plumbo.endsCleanly());
     QCOMPARE(plumbo.ini(),
         QByteArray("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
 }
@@ -276,7 +283,7 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     cage.setProcessChannelMode(QProcess::MergedChannels);
     Unprivileged::start(cage, PLUMBO_CAGE, { "--", dir.filePath("session.sh") });
     QString display;
-    QVERIFY(within(30000, [&] {
+    VERIFY_WAITED(within(Ceilings::compositor, [&] {
         const QRegularExpressionMatch m
             = QRegularExpression("WAYLAND_DISPLAY=(.*)")
                   .match(QString::fromLocal8Bit(readWholeFile(dir.filePath("session.env"))));
@@ -294,14 +301,14 @@ void TestWayland::noTitleBarWhereNotFullScreen()
         QProcess grim;
         grim.setProcessEnvironment(env);
         Unprivileged::start(grim, PLUMBO_GRIM, { dir.filePath("output.png") });
-        grim.waitForFinished(10000);
+        grim.waitForFinished(Ceilings::tool.milliseconds);
         picture = QImage(dir.filePath("output.png"));
         return !picture.isNull()
             && litPixels(picture.copy(picture.width() / 4, picture.height() / 4,
                    picture.width() / 2, picture.height() / 2))
             > 2000;
     };
-    QVERIFY2(within(30000, shown), "no pipes in the middle of the output");
+    VERIFY2_WAITED(within(Ceilings::picture, shown), "no pipes in the middle of the output");
     int lightRows = 0;
     for (int y = 0; y < 40; ++y) {
         int light = 0;
@@ -316,7 +323,7 @@ void TestWayland::noTitleBarWhereNotFullScreen()
     QCOMPARE(plumbo.process().readAllStandardError() + plumbo.process().readAllStandardOutput(),
         QByteArray());
     QFile::remove(dir.filePath("alive"));
-    if (!cage.waitForFinished(10000)) {
+    if (!cage.waitForFinished(Ceilings::end.milliseconds)) {
         cage.kill();
         cage.waitForFinished(5000);
     }
@@ -329,14 +336,15 @@ void TestWayland::noTitleBarWhereNotFullScreen()
 // Plumbo draws on.
 void TestWayland::restsWhileOutputsAreOff()
 {
-    QVERIFY(startSway());
+    VERIFY_WAITED(startSway());
     Plumbo plumbo;
     QVERIFY(prepare(plumbo));
     QProcessEnvironment env = m_sway->session();
     env.insert("WAYLAND_DEBUG", "client");
     QVERIFY(start(plumbo, { "/s" }, env));
     QString seen;
-    QVERIFY2(within(40000, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
+    VERIFY2_WAITED(
+        within(Ceilings::covered, [&] { return covered(plumbo.pid(), &seen); }), qPrintable(seen));
     QByteArray said;
     auto commits = [&](int milliseconds) {
         said += plumbo.process().readAllStandardError();
@@ -357,8 +365,8 @@ void TestWayland::restsWhileOutputsAreOff()
     QElapsedTimer woken;
     woken.start();
     int again = 0;
-    while (again == 0 && woken.elapsed() < 5000)
-        again = commits(50);
+    const bool woke = within(
+        Ceilings::change, [&] { return (again = commits(50)) > 0; }, 0);
     qInfo("outputs %s after dpms off; commits: %d in 2 s on, %d in 3 s off, the first %lld ms "
           "after on",
         powered ? "still on" : "off", on, off, woken.elapsed());
@@ -367,9 +375,9 @@ void TestWayland::restsWhileOutputsAreOff()
         QVERIFY(off > 0);
     else
         QCOMPARE(off, 0);
-    QVERIFY(again > 0);
+    VERIFY_WAITED(woke);
     QVERIFY(m_sway->key(keyA));
-    QVERIFY(plumbo.process().waitForFinished(5000));
+    VERIFY_WAITED(ends(plumbo.process()));
     QCOMPARE(plumbo.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(plumbo.process().exitCode(), 0);
     // Nothing of its own besides the client library's record.
@@ -379,5 +387,5 @@ void TestWayland::restsWhileOutputsAreOff()
     QCOMPARE(plumbo.process().readAllStandardOutput(), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestWayland)
+PLUMBO_TEST(QTEST_GUILESS_MAIN, TestWayland)
 #include "tst_wayland.moc"

@@ -25,8 +25,13 @@ set +e
 
 passed=0
 failed=0
+# Each row with the seconds it took, for the history (scripts/test-history.sh).
+row_clock=$(date +%s%N)
 result() {  # name, status
-    if [ "$2" -eq 0 ]; then echo "PASS   : $1"; passed=$((passed + 1)); else echo "FAIL!  : $1"; failed=$((failed + 1)); fi
+    local took
+    took=$(awk -v a="$row_clock" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
+    row_clock=$(date +%s%N)
+    if [ "$2" -eq 0 ]; then echo "PASS   : $1 ($took s)"; passed=$((passed + 1)); else echo "FAIL!  : $1 ($took s)"; failed=$((failed + 1)); fi
 }
 
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
@@ -44,9 +49,11 @@ export XDG_RUNTIME_DIR="$runtime"
 # The installed program, started by the screen savers and the locker, on the seed whose first run
 # of four pipes is long (tests/support/seeds.h): no run ends within what a test looks at.
 export PLUMBO_SEED=35713
-xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package" "${functions[@]}"
+source tests/support/reruns.sh
+qtest_with_rerun tst_package \
+    xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_package/tst_package" "${functions[@]}"
 result "the menu entry's settings and the screen savers of MATE and XFCE, as an ordinary user" $?
-PLUMBO_INSTALLED=/usr/lib/plumbo PLUMBO_LOCKER_SAVER=saver_plumbo \
+PLUMBO_INSTALLED=/usr/lib/plumbo PLUMBO_LOCKER_SAVER=saver_plumbo qtest_with_rerun tst_locker \
     xvfb-run -a -s "-screen 0 1280x720x24 -ac" "$build/tests/tst_locker/tst_locker" lockOneScreen lockTwoMonitors
 result "xsecurelock with XSECURELOCK_SAVER=saver_plumbo" $?
 

@@ -14,8 +14,13 @@ unset PLUMBO_SIGN_CERT PLUMBO_SIGN_KEY PLUMBO_SIGN_TIMESTAMP_URL
 
 passed=0
 failed=0
+# Each row with the seconds it took, for the history (scripts/test-history.sh).
+row_clock=$(date +%s%N)
 result() {  # name, status
-    if [ "$2" -eq 0 ]; then echo "PASS   : $1"; passed=$((passed + 1)); else echo "FAIL!  : $1"; failed=$((failed + 1)); fi
+    local took
+    took=$(awk -v a="$row_clock" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
+    row_clock=$(date +%s%N)
+    if [ "$2" -eq 0 ]; then echo "PASS   : $1 ($took s)"; passed=$((passed + 1)); else echo "FAIL!  : $1 ($took s)"; failed=$((failed + 1)); fi
 }
 # Runs release.sh into a folder; its output goes to <folder>.log, shown when it fails.
 release() {  # folder

@@ -1,14 +1,22 @@
 #pragma once
 
 #include "inifile.h"
+#include "waits.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 // An X server whose monitors come and go: Xorg with the dummy driver, whose outputs DUMMY0 to
-// DUMMY15 RandR can turn on and off, place and resize. Xvfb has no such outputs.
+// DUMMY15 RandR can turn on and off, place and resize. Xvfb has no such outputs. One runs at a time
+// on the machine, whichever suite starts it (the Wine tests take the same lock): each takes a
+// virtual terminal of its own.
 class DummyXorg
 {
 public:
@@ -19,6 +27,14 @@ public:
             if (!m_server.waitForFinished(10000))
                 m_server.kill();
         }
+        if (m_lock >= 0)
+            close(m_lock);
+    }
+
+    // The lock every user of such a server takes: /tmp/plumbo-xorg-<uid>.lock.
+    static QByteArray lockPath()
+    {
+        return "/tmp/plumbo-xorg-" + QByteArray::number(getuid()) + ".lock";
     }
 
     // Starts the server with DUMMY0 alone at 1024x768; false, with the server's log, when it
@@ -35,14 +51,16 @@ public:
                 "  DefaultDepth 24\n  SubSection \"Display\"\n    Depth 24\n"
                 "    Virtual 3072 1536\n  EndSubSection\nEndSection\n"))
             return false;
+        if (!takeTurn())
+            return false;
         m_server.start(PLUMBO_XORG,
             { "-displayfd", "1", "-config", m_dir.filePath("xorg.conf"), "-logfile",
                 m_dir.filePath("xorg.log"), "-noreset", "-nolisten", "tcp", "-ac" });
-        bool started = m_server.waitForStarted(10000);
+        bool started = starts(m_server);
         QElapsedTimer timer;
         timer.start();
         while (started && !m_server.canReadLine() && m_server.state() == QProcess::Running
-            && timer.elapsed() < 30000)
+            && timer.elapsed() < Ceilings::server.milliseconds)
             m_server.waitForReadyRead(100);
         const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
         m_display = ":" + number;
@@ -50,6 +68,10 @@ public:
             && xrandr({ "--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0", "--primary" });
         if (!started && log)
             *log = QString::fromUtf8(readWholeFile(m_dir.filePath("xorg.log")).right(2000));
+        if (number.isEmpty() && m_server.state() == QProcess::Running)
+            return Waits::settle(Ceilings::server, timer.elapsed(), false, "Xorg named no display");
+        if (number.isEmpty())
+            return Waits::fail(Ceilings::server, timer.elapsed(), "Xorg ended");
         return started;
     }
 
@@ -84,11 +106,29 @@ private:
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(PLUMBO_XRANDR, arguments);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit
-            && p.exitCode() == 0;
+        return finishes(p);
+    }
+
+    // Waits for the other suites' Xorg to end, however long it runs: ctest's time-out is the limit.
+    bool takeTurn()
+    {
+        m_lock = open(lockPath().constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_lock < 0)
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                return false;
+            QTest::qWait(200);
+        }
+        if (timer.elapsed() > 1000)
+            qInfo("waited %.1f s for the other suite's Xorg to end", timer.elapsed() / 1000.0);
+        return true;
     }
 
     QTemporaryDir m_dir;
+    int m_lock = -1;
     QProcess m_server;
     QString m_display;
 };

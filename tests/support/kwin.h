@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "unprivileged.h"
+#include "waits.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -46,7 +47,8 @@ public:
         }
     }
 
-    // False, with what KWin said, when the desktop did not come up.
+    // False, with what KWin said, when the desktop did not come up; waited() says whether it
+    // ran out of time or failed.
     bool start(QString *log)
     {
         const QString run = m_dir.filePath("run"), home = m_dir.filePath("home");
@@ -66,12 +68,15 @@ public:
             && QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
             && Unprivileged::give(m_dir.path());
         if (!ready)
-            return false;
+            return Waits::fail(Ceilings::compositor, 0, "the session's files could not be made");
         // The X server for the outputs, open to KWin's user.
         m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_xvfb.start(PLUMBO_XVFB,
             { "-displayfd", "1", "-screen", "0", "2560x1024x24", "-ac", "-nolisten", "tcp" });
-        if (!m_xvfb.waitForStarted(10000) || !m_xvfb.waitForReadyRead(20000))
+        if (!starts(m_xvfb))
+            return false;
+        if (!within(
+                Ceilings::server, [&] { return m_xvfb.canReadLine(); }, 50))
             return false;
         m_x11 = ":" + QString::fromLatin1(m_xvfb.readLine().trimmed());
         QProcessEnvironment env;
@@ -90,8 +95,8 @@ public:
                 "--exit-with-session", m_dir.filePath("session.sh") });
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 60000 && m_kwin.state() != QProcess::NotRunning
-            && !m_session.contains("WAYLAND_DISPLAY")) {
+        while (timer.elapsed() < Ceilings::compositor.milliseconds
+            && m_kwin.state() != QProcess::NotRunning && !m_session.contains("WAYLAND_DISPLAY")) {
             QTest::qWait(100);
             for (const QByteArray &line :
                 readWholeFile(m_dir.filePath("session.env")).split('\n')) {
@@ -107,13 +112,13 @@ public:
         if (up) {
             m_input.setProcessEnvironment(m_session);
             Unprivileged::start(m_input, m_dir.filePath("wlinput"));
-            up = m_input.waitForStarted(10000) && reply() == "ready";
+            up = starts(m_input) && reply() == "ready";
         }
         // The outputs' windows, both at the X server's corner, laid side by side as the layout has
         // them.
         m_probe.reset(new X11Probe(qPrintable(m_x11)));
         QVector<xcb_window_t> outputs;
-        while (up && outputs.size() < 2 && timer.elapsed() < 60000) {
+        while (up && outputs.size() < 2 && timer.elapsed() < Ceilings::compositor.milliseconds) {
             outputs.clear();
             for (xcb_window_t w : m_probe->children(m_probe->root()))
                 if (m_probe->title(w).startsWith("KDE Wayland Compositor"))
@@ -127,12 +132,21 @@ public:
             QProcess move;
             move.setProcessEnvironment(x);
             move.start(PLUMBO_XDOTOOL, { "windowmove", QString::number(outputs[1]), "1280", "0" });
-            up = move.waitForFinished(10000);
+            up = finishes(move);
         }
+        const QByteArray said = m_kwin.readAll().right(3000) + m_input.readAllStandardError();
         if (!up && log)
-            *log = QString::fromLocal8Bit(
-                m_kwin.readAll().right(3000) + m_input.readAllStandardError());
-        return up;
+            *log = QString::fromLocal8Bit(said);
+        if (up)
+            return Waits::settle(Ceilings::compositor, timer.elapsed(), true);
+        if (m_kwin.state() != QProcess::NotRunning
+            && timer.elapsed() >= Ceilings::compositor.milliseconds)
+            return Waits::settle(Ceilings::compositor, timer.elapsed(), false,
+                QByteArray::number(outputs.size()) + " of 2 outputs; KWin said: " + said);
+        return Waits::fail(Ceilings::compositor, timer.elapsed(),
+            (m_kwin.state() == QProcess::NotRunning ? "KWin ended: "
+                                                    : "KWin came up without its input: ")
+                + said);
     }
 
     // The environment of a program started in the session.
@@ -175,7 +189,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (!m_input.canReadLine() && timer.elapsed() < 10000)
+        while (!m_input.canReadLine() && timer.elapsed() < Ceilings::tool.milliseconds)
             m_input.waitForReadyRead(100);
         return m_input.readLine().trimmed();
     }

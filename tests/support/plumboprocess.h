@@ -2,7 +2,7 @@
 
 #include "inifile.h"
 #include "seeds.h"
-#include "within.h"
+#include "waits.h"
 #include "x11probe.h"
 
 #include <QDir>
@@ -73,14 +73,19 @@ public:
             m_process.start(m_exe, arguments);
         else
             m_process.start(program, prefix + QStringList { m_exe } + arguments);
-        return m_process.waitForStarted(10000);
+        return starts(m_process);
     }
 
-    // True when the process ended by itself within the time, with exit code 0 and not a word.
-    bool endsCleanly(int milliseconds)
+    // True when the process ended by itself in time, with exit code 0 and not a word; else
+    // waited() says how it ended, or that it hung.
+    bool endsCleanly(const Ceiling &ceiling = Ceilings::end)
     {
+        QElapsedTimer timer;
+        timer.start();
         // It may have ended already, seen by an event loop that ran since.
-        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(milliseconds)) {
+        if (m_process.state() != QProcess::NotRunning
+            && !m_process.waitForFinished(ceiling.milliseconds)) {
+            const qint64 waitedFor = timer.elapsed();
             const QByteArray threads = threadsWaiting(pid());
             // Under the sanitizers an abort of the main thread prints where it stood.
             if (!m_stackOnAbort || syscall(SYS_tgkill, pid_t(pid()), pid_t(pid()), SIGABRT) != 0
@@ -91,17 +96,20 @@ public:
             qWarning("Plumbo hung, its threads waiting in: %s; having printed: %s",
                 threads.constData(),
                 (m_process.readAllStandardOutput() + m_process.readAllStandardError()).constData());
-            return false;
+            return Waits::settle(
+                ceiling, waitedFor, false, "Plumbo hung, its threads waiting in: " + threads);
         }
         const QByteArray out = m_process.readAllStandardOutput() + m_process.readAllStandardError();
         m_said = out;
-        if (!out.isEmpty())
-            qWarning("Plumbo printed: %s", out.constData());
         const bool normal = m_process.exitStatus() == QProcess::NormalExit;
-        if (!normal || m_process.exitCode() != 0)
-            qWarning("Plumbo %s %d", normal ? "ended with exit code" : "crashed, signal",
-                m_process.exitCode());
-        return normal && m_process.exitCode() == 0 && out.isEmpty();
+        if (normal && m_process.exitCode() == 0 && out.isEmpty())
+            return Waits::settle(ceiling, timer.elapsed(), true);
+        QByteArray how = normal ? "Plumbo ended with exit code " : "Plumbo crashed, signal ";
+        how += QByteArray::number(m_process.exitCode());
+        if (!out.isEmpty())
+            how += ", having printed: " + out;
+        qWarning("%s", how.constData());
+        return Waits::fail(ceiling, timer.elapsed(), how.left(2000));
     }
 
     // Whether the process was ended by the sanitizers for a bad read or write in one of the GL
@@ -195,32 +203,36 @@ private:
 };
 
 // The mapped top-level windows of the process, once there are at least count of them; whatever
-// there are when it ends, or after 30 s (a start on a machine busy with other suites). A process
-// that shows fewer says how it ended, or that it still runs, in the test's output.
+// there are when it ends, or when the wait runs out. With fewer, waited() says how the process
+// ended, or that it still runs and where its threads wait.
 inline QVector<xcb_window_t> waitForWindows(X11Probe &x, QProcess &process, int count)
 {
     const qint64 pid = process.processId();
     QVector<xcb_window_t> windows;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 30000) {
+    while (timer.elapsed() < Ceilings::window.milliseconds) {
         windows = x.windowsOf(pid);
-        if (windows.size() >= count)
+        if (windows.size() >= count) {
+            Waits::settle(Ceilings::window, timer.elapsed(), true);
             return windows;
+        }
         if (process.state() == QProcess::NotRunning)
             break;
         QTest::qWait(50);
     }
+    const QByteArray seen
+        = QByteArray::number(windows.size()) + " of " + QByteArray::number(count) + " windows";
     if (process.state() == QProcess::NotRunning)
-        qWarning("%d of %d windows: the process ended after %lld ms, %s %d, having printed: %s",
-            int(windows.size()), count, timer.elapsed(),
-            process.exitStatus() == QProcess::NormalExit ? "exit code" : "crashed, signal",
-            process.exitCode(),
-            (process.readAllStandardOutput() + process.readAllStandardError()).constData());
+        Waits::fail(Ceilings::window, timer.elapsed(),
+            seen + ": the process ended after " + QByteArray::number(timer.elapsed()) + " ms, "
+                + (process.exitStatus() == QProcess::NormalExit ? "exit code " : "crashed, signal ")
+                + QByteArray::number(process.exitCode()) + ", having printed: "
+                + (process.readAllStandardOutput() + process.readAllStandardError()).left(2000));
     else
-        qWarning(
-            "%d of %d windows after %lld ms: the process still runs, its threads waiting in: %s",
-            int(windows.size()), count, timer.elapsed(), threadsWaiting(pid).constData());
+        Waits::settle(Ceilings::window, timer.elapsed(), false,
+            seen + "; the process still runs, its threads waiting in: " + threadsWaiting(pid));
+    qWarning("%s", waited());
     return windows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "unprivileged.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,9 +60,12 @@ public:
         return QString(m_backend == Headless ? "HEADLESS-%1" : "WL-%1").arg(number);
     }
 
-    // False, with what sway said, when the desktop did not come up.
+    // False, with what sway said, when the desktop did not come up; waited() says whether it ran
+    // out of time or failed.
     bool start(QString *log)
     {
+        QElapsedTimer timer;
+        timer.start();
         if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("run")
             || !QDir(m_dir.path()).mkpath("home")
             || !QFile::copy(PLUMBO_WLINPUT, m_dir.filePath("wlinput"))
@@ -71,7 +75,7 @@ public:
             || !QFile::setPermissions(
                 m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
             || !Unprivileged::give(m_dir.path()))
-            return false;
+            return Waits::fail(Ceilings::compositor, 0, "the session's files could not be made");
         QProcessEnvironment env;
         env.insert("HOME", m_dir.filePath("home"));
         env.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
@@ -107,12 +111,18 @@ public:
         if (up) {
             m_input.setProcessEnvironment(m_session);
             Unprivileged::start(m_input, m_dir.filePath("wlinput"));
-            up = m_input.waitForStarted(10000) && reply() == "ready";
+            up = starts(m_input) && reply() == "ready";
         }
+        const QByteArray said = m_host.readAll().right(2000) + m_sway.readAll().right(3000)
+            + m_input.readAllStandardError();
         if (!up && log)
-            *log = QString::fromLocal8Bit(m_host.readAll().right(2000)
-                + m_sway.readAll().right(3000) + m_input.readAllStandardError());
-        return up;
+            *log = QString::fromLocal8Bit(said);
+        if (up)
+            return Waits::settle(Ceilings::compositor, timer.elapsed(), true);
+        if (m_ranOut)
+            return Waits::settle(
+                Ceilings::compositor, timer.elapsed(), false, "sway said: " + said);
+        return Waits::fail(Ceilings::compositor, timer.elapsed(), "sway did not come up: " + said);
     }
 
     // Unplugs an output: a headless one by sway's command, one of the nested desktop by closing
@@ -125,7 +135,7 @@ public:
         p.setProcessEnvironment(m_hostSession);
         Unprivileged::start(
             p, PLUMBO_SWAYMSG, { QString("[title=\"wlroots - %1\"] kill").arg(name) });
-        return p.waitForFinished(10000) && p.exitCode() == 0;
+        return finishes(p);
     }
 
     // Plugs in an output of the given size and place; its name, or empty when none came.
@@ -136,7 +146,7 @@ public:
         QString made;
         QElapsedTimer timer;
         timer.start();
-        while (made.isEmpty() && timer.elapsed() < 10000) {
+        while (made.isEmpty() && timer.elapsed() < Ceilings::follow.milliseconds) {
             for (const QString &name : outputs().keys())
                 if (!before.contains(name))
                     made = name;
@@ -158,7 +168,7 @@ public:
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (outputs().contains(scratch) && timer.elapsed() < 10000)
+        while (outputs().contains(scratch) && timer.elapsed() < Ceilings::follow.milliseconds)
             QTest::qWait(100);
         return !outputs().contains(scratch);
     }
@@ -173,7 +183,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(m_session);
         Unprivileged::start(p, PLUMBO_SWAYMSG, arguments);
-        p.waitForFinished(10000);
+        p.waitForFinished(Ceilings::tool.milliseconds);
         return p.readAllStandardOutput();
     }
 
@@ -212,7 +222,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(m_session);
         Unprivileged::start(p, PLUMBO_GRIM, { "-o", output, file });
-        if (!p.waitForFinished(10000)) {
+        if (!p.waitForFinished(Ceilings::tool.milliseconds)) {
             p.kill();
             p.waitForFinished(3000);
         }
@@ -251,7 +261,11 @@ private:
         Unprivileged::start(sway, PLUMBO_SWAY, { "-c", m_dir.filePath(name + ".conf") });
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 30000 && sway.state() != QProcess::NotRunning) {
+        while (sway.state() != QProcess::NotRunning) {
+            if (timer.elapsed() > Ceilings::compositor.milliseconds) {
+                m_ranOut = true;
+                break;
+            }
             QTest::qWait(100);
             QProcessEnvironment found;
             for (const QByteArray &line : readWholeFile(envFile).split('\n')) {
@@ -300,12 +314,13 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (!m_input.canReadLine() && timer.elapsed() < 10000)
+        while (!m_input.canReadLine() && timer.elapsed() < Ceilings::tool.milliseconds)
             m_input.waitForReadyRead(100);
         return m_input.readLine().trimmed();
     }
 
     Backend m_backend;
+    bool m_ranOut = false; // a sway that ran out of time to say its session
     QTemporaryDir m_dir;
     QProcess m_host; // the nested desktop's host
     QProcess m_sway;

@@ -117,6 +117,14 @@ static BOOL covered(char *seen, size_t size)
     return ok;
 }
 
+/* A wait that ran out, in the words for which the test script runs a row once more, and only
+   then. */
+static void ranOut(DWORD waited, DWORD ceiling, const char *what)
+{
+    printf("FAIL: wait ran out: waited %.1f of %.0f s for %s\n", waited / 1000.0, ceiling / 1000.0,
+        what);
+}
+
 static LRESULT CALLBACK paneProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     return DefWindowProcW(window, message, w, l);
@@ -176,12 +184,16 @@ static BOOL CALLBACK matchWindow(HWND window, LPARAM data)
 static HWND findWindow(const PROCESS_INFORMATION *pi, const wchar_t *title)
 {
     struct Search search = { pi->dwProcessId, title, NULL };
+    const DWORD start = GetTickCount();
     for (int i = 0; i < 600 && !search.found; ++i) {
         pump(50);
         EnumWindows(matchWindow, (LPARAM)&search);
     }
-    if (!search.found)
-        printf("FAIL: no window titled %ls\n", title);
+    if (!search.found) {
+        char what[512];
+        snprintf(what, sizeof what, "a window titled %ls", title);
+        ranOut(GetTickCount() - start, 30000, what);
+    }
     return search.found;
 }
 
@@ -248,7 +260,9 @@ static int ends(PROCESS_INFORMATION *pi, DWORD milliseconds, const char *what)
     DWORD start = GetTickCount();
     while (WaitForSingleObject(pi->hProcess, 0) == WAIT_TIMEOUT) {
         if (GetTickCount() - start > milliseconds) {
-            printf("FAIL: %s: still running after %lu ms\n", what, (unsigned long)milliseconds);
+            char end[256];
+            snprintf(end, sizeof end, "the end of %s", what);
+            ranOut(GetTickCount() - start, milliseconds, end);
             TerminateProcess(pi->hProcess, 99);
             return 1;
         }
@@ -273,12 +287,13 @@ static int embedded(const char *exe, const char *args[1])
     if (!start(exe, arguments, &pi))
         return 3;
     HWND child = NULL;
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 300 && !child; ++i) {
         pump(50);
         child = GetWindow(pane, GW_CHILD);
     }
     if (!child) {
-        printf("FAIL: the preview never became a child of the pane\n");
+        ranOut(GetTickCount() - started, 15000, "the preview to become a child of the pane");
         TerminateProcess(pi.hProcess, 99);
         return 1;
     }
@@ -380,7 +395,7 @@ static int language(const char *exe, const char *args[1])
         return 2;
     HWND dialog = startSettings(exe, "/c", title, &pi);
     if (!dialog) {
-        printf("FAIL: no window titled %s (UTF-8)\n", utf8);
+        printf("the settings titled %s (UTF-8) did not show\n", utf8);
         return 1;
     }
     printf("settings titled %s (UTF-8)\n", utf8);
@@ -396,13 +411,14 @@ static int displayPower(const char *exe, const char *args[1])
         return 2;
     /* Windows hands the setting to the window in its own process: here it is written there. */
     HWND target = NULL;
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 100 && !target; ++i) {
         target = FindWindowW(L"PlumboDisplayPower", NULL);
         if (!target)
             pump(100);
     }
     if (!target) {
-        printf("FAIL: Plumbo has no window for the display state\n");
+        ranOut(GetTickCount() - started, 10000, "Plumbo's window for the display state");
         return 1;
     }
     DWORD process = 0;
@@ -439,11 +455,13 @@ static int coveredMonitors(const char *exe, const char *args[1])
     (void)args;
     char seen[2048];
     BOOL ok = FALSE;
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 100 && !(ok = covered(seen, sizeof seen)); ++i)
         pump(200);
     printf("%s\n", seen);
     if (!ok)
-        printf("FAIL: not every monitor has one window of Plumbo's of its size\n");
+        ranOut(
+            GetTickCount() - started, 20000, "one window of Plumbo's of its size on every monitor");
     return ok ? 0 : 1;
 }
 
@@ -453,6 +471,7 @@ static int monitorsChanged(const char *args[1], BOOL workArea)
     /* Windows says so once the change has been made: Wine takes RandR's news in a moment. */
     const int expected = args[0] ? atoi(args[0]) : 0;
     struct Monitors monitors = { { { 0 } }, 0 };
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 100; ++i) {
         monitors.count = 0;
         EnumDisplayMonitors(NULL, NULL, collectMonitor, (LPARAM)&monitors);
@@ -461,7 +480,9 @@ static int monitorsChanged(const char *args[1], BOOL workArea)
         pump(200);
     }
     if (expected && monitors.count != expected) {
-        printf("FAIL: %d monitors, not %d\n", monitors.count, expected);
+        char what[64];
+        snprintf(what, sizeof what, "%d monitors (%d seen)", expected, monitors.count);
+        ranOut(GetTickCount() - started, 20000, what);
         return 1;
     }
     HDC screen = GetDC(NULL);
@@ -493,11 +514,12 @@ static int topmost(const char *exe, const char *args[1])
         return 3;
     char seen[2048];
     BOOL ok = FALSE;
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 100 && !(ok = covered(seen, sizeof seen)); ++i)
         pump(200);
     printf("%s\n", seen);
     if (!ok) {
-        printf("FAIL: the saver does not cover the monitor\n");
+        ranOut(GetTickCount() - started, 20000, "the saver to cover the monitor");
         TerminateProcess(pi.hProcess, 99);
         return 1;
     }
@@ -662,12 +684,13 @@ static int componentsSize(const char *exe, const char *args[1])
         return 3;
     const double expected = atof(args[0]);
     struct Search search = { pi.dwProcessId, NULL, NULL };
+    const DWORD started = GetTickCount();
     for (int i = 0; i < 600 && !search.found; ++i) {
         pump(50);
         EnumWindows(anyWindowOf, (LPARAM)&search);
     }
     if (!search.found) {
-        printf("FAIL: the setup shows no window\n");
+        ranOut(GetTickCount() - started, 30000, "the setup's window");
         TerminateProcess(pi.hProcess, 99);
         return 1;
     }
@@ -710,7 +733,7 @@ static int componentsSize(const char *exe, const char *args[1])
     PostMessageW(search.found, WM_CLOSE, 0, 0);
     int failures = 0;
     if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) {
-        printf("FAIL: the setup does not close\n");
+        ranOut(10000, 10000, "the setup to close");
         TerminateProcess(pi.hProcess, 99);
         ++failures;
     }
