@@ -8,6 +8,8 @@
 #   package   the Debian package and its tests (lintian, MATE's and XFCE's screen savers)
 #   windows   the Windows build and its tests under Wine, and the setup program
 #   release   what the release adds: signing, the manifests' check
+# A package the release does not have at all stops it with exit code 77 and the line "deps: skipped:
+# ...": the suite that needs it says it is skipped (Debian testing has no Wine at times).
 # Any other word is a package. With PLUMBO_QT_MAJOR=6 the Qt 6 packages come with build and run
 # (Debian 12 keeps the OpenGL modules' CMake files in a package of their own; Debian 13 has them in
 # qt6-base-dev). A package named with a leading '?' is installed where the release has it, and left
@@ -101,6 +103,13 @@ for p in "${optional[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 # Each package once, in a stable order.
+# What the release does not have, as apt says it: no candidate, or no such package.
+mapfile -t absent < <(LC_ALL=C apt-get install -s -qq --no-install-recommends "${missing[@]}" 2>&1 \
+    | sed -n "s/^E: Package '\(.*\)' has no installation candidate$/\1/p; s/^E: Unable to locate package \(.*\)$/\1/p")
+if [ ${#absent[@]} -gt 0 ]; then
+    echo "deps: skipped: $(. /etc/os-release && echo "${PRETTY_NAME:-this release}") has no package ${absent[*]} (for: $*)"
+    exit 77
+fi
 mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

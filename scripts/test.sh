@@ -305,25 +305,48 @@ everything() {
     bash scripts/deps.sh build run test
     # The other suites' packages come while Plumbo is built: apt waits on the disk and the network,
     # the compiler on the processors.
-    (bash scripts/deps.sh asan package windows release && with_qt6 bash scripts/deps.sh build run) \
-        >"$logs/packages.log" 2>&1 &
+    # A suite whose packages the release does not have is skipped, with that reason, when its turn
+    # comes.
+    (
+        for need in asan package windows release; do
+            bash scripts/deps.sh "$need" || [ $? -eq 77 ] || exit 1
+        done
+        with_qt6 bash scripts/deps.sh build run || [ $? -eq 77 ]
+    ) >"$logs/packages.log" 2>&1 &
     local packages=$!
     bash scripts/build.sh -DPLUMBO_TESTS=ON
     wait "$packages" || { tail -n 40 "$logs/packages.log" >&2; return 1; }
     stage "packages installed and Plumbo built"
-    build_step asan bash scripts/build-asan.sh
-    build_step deb bash scripts/package.sh
-    local windows_built=0
-    build_step windows bash scripts/test-windows.sh --build || windows_built=$?
-    [ "$windows_built" -eq 0 ] || [ "$windows_built" -eq 77 ] || return 1
-    build_step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh -DPLUMBO_TESTS=ON
-    build_step qt6-asan env PLUMBO_QT_MAJOR=6 bash scripts/build-asan.sh
+    # Each build: 0 when made, 77 when this release cannot make it (its log says why).
+    declare -A made
+    local step status
+    for step in asan deb windows qt6 qt6-asan; do
+        status=0
+        case "$step" in
+            asan) build_step asan bash scripts/build-asan.sh || status=$? ;;
+            deb) build_step deb bash scripts/package.sh || status=$? ;;
+            windows) build_step windows bash scripts/test-windows.sh --build || status=$? ;;
+            qt6) build_step qt6 env PLUMBO_QT_MAJOR=6 bash scripts/build.sh -DPLUMBO_TESTS=ON || status=$? ;;
+            qt6-asan) build_step qt6-asan env PLUMBO_QT_MAJOR=6 bash scripts/build-asan.sh || status=$? ;;
+        esac
+        [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || return 1
+        made[$step]=$status
+    done
+    local windows_built=${made[windows]}
     stage "the Linux suite"
     ctest_suite "$(qt_name Linux)" "$(build_dir native)"
     stage "the sanitizer suite"
-    ctest_suite "$(qt_name sanitizers)" "$(build_dir asan)"
+    if [ "${made[asan]}" -eq 0 ]; then
+        ctest_suite "$(qt_name sanitizers)" "$(build_dir asan)"
+    else
+        skip "$(qt_name sanitizers)" "$logs/asan.log"
+    fi
     stage "the package"
-    package
+    if [ "${made[deb]}" -eq 0 ]; then
+        package
+    else
+        skip "$(qt_name package)" "$logs/deb.log"
+    fi
     local qt6_share=$cpus
     if [ "$windows_built" -eq 77 ]; then
         skip Windows "$logs/windows.log"
@@ -347,9 +370,17 @@ everything() {
         trap 'code=$?; stop_beside; report "$code"' EXIT
     fi
     stage "the Qt 6 Linux suite"
-    ctest_suite "Qt 6 Linux" "$(PLUMBO_QT_MAJOR=6 build_dir native)" "$qt6_share"
+    if [ "${made[qt6]}" -eq 0 ]; then
+        ctest_suite "Qt 6 Linux" "$(PLUMBO_QT_MAJOR=6 build_dir native)" "$qt6_share"
+    else
+        skip "Qt 6 Linux" "$logs/qt6.log"
+    fi
     stage "the Qt 6 sanitizer suite"
-    ctest_suite "Qt 6 sanitizers" "$(PLUMBO_QT_MAJOR=6 build_dir asan)" "$qt6_share"
+    if [ "${made[qt6-asan]}" -eq 0 ]; then
+        ctest_suite "Qt 6 sanitizers" "$(PLUMBO_QT_MAJOR=6 build_dir asan)" "$qt6_share"
+    else
+        skip "Qt 6 sanitizers" "$logs/qt6-asan.log"
+    fi
     if [ -n "$beside" ]; then
         wait_beside
         [ "$beside_status" -eq 0 ] || return "$beside_status"

@@ -27,10 +27,10 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-template<class Preview>
-int runPreviewOn(QApplication &app, const QString &handle)
+template<class Preview, typename... ViewArguments>
+int runPreviewOn(QApplication &app, const QString &handle, ViewArguments... viewArguments)
 {
-    std::unique_ptr<Preview> preview(new Preview(handle, nullptr));
+    std::unique_ptr<Preview> preview(new Preview(handle, nullptr, viewArguments...));
     // A preview in no pane would show as a stray window with nothing to end it.
     if (!preview->embedded())
         return 0;
@@ -40,6 +40,11 @@ int runPreviewOn(QApplication &app, const QString &handle)
 
 int runPreview(QApplication &app, const QString &handle)
 {
+    // Where the host's going would take a window drawn into with GL under a frame (X11), the
+    // pane is fed pictures, whichever the driver.
+    const std::unique_ptr<HostWindow> platform = HostWindow::create();
+    if (platform && platform->feedsPictures())
+        return runPreviewOn<QtPreviewBasic>(app, handle, QtPipeBasic::Presentation::Picture);
     return onDrawingWay<QtPreview, QtPreviewBasic>([&](auto *form) {
         return runPreviewOn<std::remove_pointer_t<decltype(form)>>(app, handle);
     });

@@ -89,6 +89,14 @@ PlatformChoice PlatformChoice::choose(
 
 void PlatformChoice::quietenGl()
 {
+#ifndef Q_OS_WIN
+    // Without a GPU, Mesa's EGL (Wayland) tells of every device and driver it tried on the way to
+    // its software renderer: its own warnings, and (Mesa 26) its Vulkan-based driver's error.
+    if (!qEnvironmentVariableIsSet("EGL_LOG_LEVEL"))
+        qputenv("EGL_LOG_LEVEL", "fatal");
+    if (!qEnvironmentVariableIsSet("MESA_LOG_FILE"))
+        qputenv("MESA_LOG_FILE", "/dev/null");
+#endif
     // Mesa's GLX says on stderr when a window goes under a frame being drawn (a preview whose host
     // is destroyed), which the preview then notices and ends; a screen saver has no one to tell.
     // Quietening that turns on Mesa's word on each call made while no context is current, as the

@@ -16,8 +16,10 @@ template<class View>
 class PreviewWindow : public View
 {
 public:
-    explicit PreviewWindow(const QString &handleText, ParentOf<View> *parent = nullptr)
-        : View(parent)
+    template<typename... ViewArguments>
+    explicit PreviewWindow(
+        const QString &handleText, ParentOf<View> *parent, ViewArguments... viewArguments)
+        : View(parent, viewArguments...)
         , m_host(handleFromText(handleText))
         , m_embedded(false)
         , m_platform(HostWindow::create())
@@ -47,16 +49,19 @@ public:
     // Whether the preview was placed in its host; one that was not must never be shown.
     bool embedded() const { return m_embedded; }
 
-    // The host takes our window with it, behind the toolkit's back. Asked of the host once a
-    // second, and by the view before it binds its GL to the window and again once bound: the first
-    // to see it gone ends the program, and the view never touches the window again.
-    bool hostGone() override
+    // The host takes our window with it, behind the toolkit's back, at any moment. Asked of the
+    // host once a second, and by the view before each frame: the first to see it gone ends the
+    // program, and the view never touches the window again. A frame under way may still meet the
+    // window gone; on X11, where Mesa's GLX crashes on that, the view draws offscreen and puts
+    // each frame on the window as a picture (HostWindow::feedsPictures), which then costs an X
+    // error and no more.
+    bool endIfHostGone() override
     {
-        if (!View::hostGone() && m_embedded && !hostAlive()) {
+        if (!this->hostGone() && m_embedded && !hostAlive()) {
             this->setHostGone();
             QCoreApplication::quit();
         }
-        return View::hostGone();
+        return this->hostGone();
     }
 
 protected:
@@ -73,7 +78,7 @@ protected:
         // One question to the host per tick: a size that cannot be read means it is gone, which
         // the existence check then confirms.
         const QSize size = m_platform ? m_platform->clientSize(m_host) : QSize();
-        if (!size.isValid() && (!m_embedded || hostGone())) {
+        if (!size.isValid() && (!m_embedded || endIfHostGone())) {
             QCoreApplication::quit();
             return;
         }

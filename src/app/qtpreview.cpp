@@ -5,7 +5,8 @@ QtPreview::QtPreview(const QString &handleText, QWidget *parent)
 {
 }
 
-QtPreviewBasic::QtPreviewBasic(const QString &handleText, QWindow *parent)
-    : PreviewWindow<QtPipeBasic>(handleText, parent)
+QtPreviewBasic::QtPreviewBasic(
+    const QString &handleText, QWindow *parent, QtPipeBasic::Presentation presentation)
+    : PreviewWindow<QtPipeBasic>(handleText, parent, presentation)
 {
 }

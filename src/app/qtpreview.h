@@ -14,12 +14,14 @@ public:
     explicit QtPreview(const QString &handleText, QWidget *parent = nullptr);
 };
 
-// The same on a driver that cannot run the full view, or with no OpenGL at all.
+// The same on a driver that cannot run the full view, or with no OpenGL at all; and, fed
+// pictures, on any driver.
 class QtPreviewBasic : public PreviewWindow<QtPipeBasic>
 {
     Q_OBJECT
     Q_DISABLE_COPY(QtPreviewBasic)
 
 public:
-    explicit QtPreviewBasic(const QString &handleText, QWindow *parent = nullptr);
+    explicit QtPreviewBasic(const QString &handleText, QWindow *parent = nullptr,
+        QtPipeBasic::Presentation presentation = QtPipeBasic::Presentation::Window);
 };

@@ -20,6 +20,11 @@ public:
     // Null where the platform the toolkit runs on offers no native windows to work with.
     static std::unique_ptr<HostWindow> create();
 
+    // Whether a child window in the host is to be fed pictures rather than drawn into with OpenGL:
+    // where the host's going destroys the child with it and the system's OpenGL does not survive a
+    // frame that meets a window gone.
+    virtual bool feedsPictures() const = 0;
+
     virtual void embed(quintptr child, quintptr host) = 0;
     // An invalid size when it cannot be read.
     virtual QSize clientSize(quintptr host) = 0;

@@ -22,6 +22,10 @@ bool foreign(quintptr handle)
 class Win32HostWindow : public HostWindow
 {
 public:
+    // The toolkit's GL on a child window that went has not been seen to crash here (the Wine tests
+    // take the pane away under frames, on every driver): the view draws into it.
+    bool feedsPictures() const override { return false; }
+
     void embed(quintptr child, quintptr host) override { SetParent(hwnd(child), hwnd(host)); }
 
     QSize clientSize(quintptr host) override

@@ -19,6 +19,12 @@ public:
     }
     ~X11HostWindow() override { xcb_disconnect(m_connection); }
 
+    // Mesa's GLX (22 to 26) asks the server for the size of the window it draws into, and takes
+    // what a window gone answers for a size: its software renderer then writes past what it
+    // allocated, or asks for gigabytes, and the process crashes or hangs. The X server destroys our
+    // window with the host, so a frame under way may meet it gone.
+    bool feedsPictures() const override { return true; }
+
     void embed(quintptr child, quintptr host) override
     {
         xcb_reparent_window(m_connection, xcb_window_t(child), xcb_window_t(host), 0, 0);

@@ -59,9 +59,12 @@ public:
     static QSize sizeAt(int dpiX, int dpiY);
 
     // Whether the window drawn into went with a preview's host, behind the toolkit's back: no GL
-    // may touch it from then on, not even to let the lattice go. Once gone, it stays gone; the
-    // preview asks its host.
-    virtual bool hostGone() { return m_hostGone; }
+    // may touch it from then on, not even to let the lattice go. Once gone, it stays gone.
+    bool hostGone() const { return m_hostGone; }
+    // Asks a preview's host whether it is still there, before the view touches its window: one
+    // that went ends the program, and the view is hostGone() from then on. A view with no host
+    // answers hostGone().
+    virtual bool endIfHostGone() { return m_hostGone; }
 
 protected:
     // gridOwner: the lattice's toolkit parent; storage: where its meshes keep their data.

@@ -6,29 +6,53 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QScreen>
 
-QtPipeBasic::QtPipeBasic(QWindow *parent)
+namespace {
+
+// A picture is drawn as the full view draws where the driver runs that.
+bool drawnAsFull(QtPipeBasic::Presentation presentation)
+{
+    return presentation == QtPipeBasic::Presentation::Picture
+        && GlSupport::path() == GlSupport::Full;
+}
+
+QSurfaceFormat withDepth()
+{
+    QSurfaceFormat surfaceFormat;
+    surfaceFormat.setDepthBufferSize(24);
+    return surfaceFormat;
+}
+
+} // namespace
+
+QtPipeBasic::QtPipeBasic(QWindow *parent, Presentation presentation)
     : QWindow(parent)
-    , PipeView(this, MeshStorage::Memory)
+    , PipeView(this, drawnAsFull(presentation) ? MeshStorage::Buffers : MeshStorage::Memory)
+    , m_presentation(presentation)
+    , m_draws(GlSupport::path() != GlSupport::None)
     , m_initialized(false)
     , m_failed(false)
 {
-    if (GlSupport::path() == GlSupport::None) {
+    if (!m_draws || m_presentation == Presentation::Picture) {
         setSurfaceType(QSurface::RasterSurface);
         return;
     }
     setSurfaceType(QSurface::OpenGLSurface);
     // Drawn straight into the window, which needs a depth buffer of its own.
-    QSurfaceFormat surfaceFormat;
-    surfaceFormat.setDepthBufferSize(24);
-    setFormat(surfaceFormat);
+    setFormat(withDepth());
 }
 
 QtPipeBasic::~QtPipeBasic()
 {
     releaseScene();
+    // The framebuffer's names belong to the context; a picture's context is on a surface of ours.
+    if (m_framebuffer && m_context && m_context->makeCurrent(m_offscreen.get())) {
+        m_framebuffer.reset();
+        m_context->doneCurrent();
+    }
 }
 
 void QtPipeBasic::setUnavailableText(const QString &text)
@@ -40,29 +64,63 @@ void QtPipeBasic::setUnavailableText(const QString &text)
 bool QtPipeBasic::makeCurrent()
 {
     // Nothing to draw on before the window is made, nor with a driver that gave no context.
-    if (!draws() || m_failed || hostGone() || !handle())
+    if (!draws() || m_failed || endIfHostGone() || !handle())
         return false;
+    const bool picture = m_presentation == Presentation::Picture;
+    if (picture && !m_offscreen) {
+        m_offscreen.reset(new QWindow);
+        m_offscreen->setSurfaceType(QSurface::OpenGLSurface);
+        m_offscreen->setFormat(withDepth());
+        m_offscreen->resize(size());
+        m_offscreen->create();
+    }
     if (!m_context) {
         m_context.reset(new QOpenGLContext);
-        m_context->setFormat(requestedFormat());
+        m_context->setFormat(picture ? m_offscreen->requestedFormat() : requestedFormat());
         if (!m_context->create()) {
             m_failed = true;
             m_context.reset();
             return false;
         }
     }
-    if (!m_context->makeCurrent(this))
+    if (!m_context->makeCurrent(picture ? static_cast<QWindow *>(m_offscreen.get()) : this))
         return false;
     if (!m_initialized) {
         initializeScene(m_gl, size());
         m_initialized = true;
     }
     const QSize device = size() * devicePixelRatio();
+    if (picture && !prepareOffscreen(device))
+        return false;
     if (device != m_deviceSize) {
         resizeScene(m_gl, device.width(), device.height(), size());
         m_deviceSize = device;
     }
     return true;
+}
+
+bool QtPipeBasic::prepareOffscreen(const QSize &device)
+{
+    if (!QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
+        // The never shown window's own buffers, at the size of the picture.
+        if (m_offscreen->size() * m_offscreen->devicePixelRatio() != device)
+            m_offscreen->resize(size());
+        return true;
+    }
+    if (!m_framebuffer || m_framebuffer->size() != device) {
+        QOpenGLFramebufferObjectFormat framebufferFormat;
+        framebufferFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (drawnAsFull(m_presentation))
+            framebufferFormat.setSamples(4);
+        m_framebuffer.reset();
+        m_framebuffer.reset(new QOpenGLFramebufferObject(device, framebufferFormat));
+        if (!m_framebuffer->isValid()) {
+            m_failed = true;
+            m_framebuffer.reset();
+            return false;
+        }
+    }
+    return m_framebuffer->bind();
 }
 
 void QtPipeBasic::withContext(const std::function<void()> &work)
@@ -77,11 +135,11 @@ void QtPipeBasic::withContext(const std::function<void()> &work)
 bool QtPipeBasic::drawFrame()
 {
     // Mesa's GL crashes on a frame begun on a window the X server no longer has.
-    if (!isExposed() || size().isEmpty() || hostGone() || !makeCurrent())
+    if (!isExposed() || size().isEmpty() || endIfHostGone() || !makeCurrent())
         return false;
     // Binding the context asks the window's size, which Mesa cannot read of a window that went
     // meanwhile: then nothing is drawn into what it allocated, now or ever.
-    if (hostGone())
+    if (endIfHostGone())
         return false;
     // What the full view's widget does before each of its frames.
     m_gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -89,9 +147,27 @@ bool QtPipeBasic::drawFrame()
     return true;
 }
 
+QImage QtPipeBasic::frame()
+{
+    if (m_framebuffer) {
+        // Resolved from its samples where it has them, the right way up.
+        const QImage image = m_framebuffer->toImage();
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage image(m_deviceSize, QImage::Format_RGBA8888);
+    m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m_gl.glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // The GL's rows run bottom up; the window shows the picture opaque.
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
 void QtPipeBasic::render()
 {
-    if (drawFrame())
+    if (!drawFrame())
+        return;
+    if (m_presentation == Presentation::Picture)
+        paintPicture(frame());
+    else
         m_context->swapBuffers(this);
 }
 
@@ -99,12 +175,28 @@ QImage QtPipeBasic::grabFramebuffer()
 {
     if (!drawFrame())
         return QImage();
-    QImage image(m_deviceSize, QImage::Format_RGBA8888);
-    m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    m_gl.glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    m_context->swapBuffers(this);
-    // The GL's rows run bottom up; the window shows the picture opaque.
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+    const QImage image = frame();
+    if (m_presentation == Presentation::Picture)
+        paintPicture(image);
+    else
+        m_context->swapBuffers(this);
+    return image;
+}
+
+void QtPipeBasic::paintPicture(QImage picture)
+{
+    if (!m_store)
+        m_store.reset(new QBackingStore(this));
+    const QRect rect(QPoint(0, 0), size());
+    m_store->resize(size());
+    m_store->beginPaint(rect);
+    QPainter painter(m_store->paintDevice());
+    picture.setDevicePixelRatio(devicePixelRatio());
+    painter.drawImage(rect, picture);
+    painter.end();
+    m_store->endPaint();
+    // On a window that went with its host, an X error and nothing else.
+    m_store->flush(rect);
 }
 
 void QtPipeBasic::paintBlack()
