@@ -225,6 +225,14 @@ static char stateOf(qint64 pid)
     return end > 0 && end + 2 < stat.size() ? stat.at(end + 2) : '?';
 }
 
+// The processor time a process has used, in the kernel's ticks: user and system.
+static qint64 cpuTicks(qint64 pid)
+{
+    const QByteArray stat = readWholeFile(QString("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
 // XFCE's screen saver, as its preferences leave it: one theme, and locking on or off. Its
 // settings live in xfconf, whose daemon the session's D-Bus starts.
 static QString xfceChoice(const QString &theme, bool lock)
@@ -354,7 +362,11 @@ void TestPackage::xfceActivatesOnEveryMonitor()
 void TestPackage::locksAndPauses_data()
 {
     QTest::addColumn<QString>("session"); // chooses Plumbo, starts the screen saver, locks
-    QTest::addColumn<int>("resumes"); // ms the screen saver takes to let Plumbo go on
+    // ms the screen saver may keep its password prompt up after Escape: MATE's and XFCE's take it
+    // away at once, but XFCE 4.20's prompt, a program of its own, takes keys only a moment after it
+    // has stopped the theme, and one that came before is lost: the prompt then waits a minute for
+    // a password before it goes.
+    QTest::addColumn<int>("resumes");
     QTest::newRow("MATE") << QString("gsettings set org.mate.screensaver mode single"
                                      " && gsettings set org.mate.screensaver themes"
                                      " \"['screensavers-plumbo']\""
@@ -363,7 +375,7 @@ void TestPackage::locksAndPauses_data()
                           << 15000;
     QTest::newRow("XFCE") << xfceChoice("screensavers-xfce-plumbo", true)
             + " && { xfce4-screensaver & } && sleep 2 && xfce4-screensaver-command --lock"
-                          << 30000;
+                          << 90000;
 }
 
 // Locking is refused for root, and the unlock prompt asks for the user's password, which the test
@@ -385,15 +397,28 @@ void TestPackage::locksAndPauses()
         [&] { return litPixels(x.grab(x.root(), QRect(0, 0, 1280, 720))) > 5000; }));
     QVERIFY(stateOf(pid) != 'T');
 
-    // Under the password prompt Plumbo is stopped; when the prompt goes, it draws again.
+    // Under the password prompt the screen saver stops Plumbo, which then costs nothing however
+    // long the prompt stays; when the prompt goes, whenever the screen saver takes it away, the
+    // pipes grow on.
     xdotool({ "mousemove", "100", "100" });
     xdotool({ "mousemove", "300", "300" });
     xdotool({ "key", "shift" });
     VERIFY_WAITED(within(Ceilings::session, [&] { return stateOf(pid) == 'T'; }));
+    const qint64 ticks = cpuTicks(pid);
+    QTest::qWait(1000);
+    QCOMPARE(stateOf(pid), 'T');
+    QCOMPARE(cpuTicks(pid), ticks);
+    QElapsedTimer prompt;
+    prompt.start();
     xdotool({ "key", "Escape" });
-    const Ceiling resumed { "the screen saver to let Plumbo go on", resumes * Ceilings::factor };
+    const Ceiling resumed { "the screen saver to take its prompt away",
+        resumes * Ceilings::factor };
     VERIFY_WAITED(within(resumed, [&] { return stateOf(pid) != 'T'; }));
+    qInfo("Plumbo stopped under the prompt, and let go on %lld ms after Escape", prompt.elapsed());
     QCOMPARE(plumbos(), QList<qint64> { pid });
+    const QImage before = x.grab(x.root(), QRect(0, 0, 1280, 720));
+    VERIFY_WAITED(within(
+        Ceilings::change, [&] { return x.grab(x.root(), QRect(0, 0, 1280, 720)) != before; }));
 
     QVERIFY(writeIniFile(m_home.path() + "/done", ""));
     VERIFY_WAITED(ends(locked, Ceilings::session));

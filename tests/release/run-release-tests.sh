@@ -31,9 +31,10 @@ release() {  # folder
 }
 
 version=$(sed -n 's/^project(Plumbo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-# The package's version names the Debian release it was built on.
-debian=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
-deb="plumbo_${version}+deb${debian}_amd64.deb"
+# The package's version names the Debian release it was built on: its number, or where it has
+# none yet (testing), its name.
+debian=$(. /etc/os-release && { [ -n "${VERSION_ID:-}" ] && echo "deb${VERSION_ID%%.*}" || echo "$VERSION_CODENAME"; })
+deb="plumbo_${version}+${debian}_amd64.deb"
 unsigned="$work/unsigned"
 release "$unsigned"
 result "release.sh makes a release" $?
@@ -43,7 +44,7 @@ expected="BUILDINFO.txt Plumbo-$version-setup.exe Plumbo-$version-source.tar.gz 
 made=$(cd "$unsigned" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
 echo "version $version; made: $made"
 [ "$made" = "$expected " ] || status=1
-[ "$version" != 0.0.0 ] && [ "$(dpkg-deb -f "$unsigned/$deb" Version)" = "${version}+deb$debian" ] || status=1
+[ "$version" != 0.0.0 ] && [ "$(dpkg-deb -f "$unsigned/$deb" Version)" = "${version}+$debian" ] || status=1
 unzip -Z1 "$unsigned/Plumbo-$version-win64.zip" | grep -qx "Plumbo-$version-win64/Plumbo.scr" || status=1
 grep -qx "Plumbo $version" "$unsigned/BUILDINFO.txt" || status=1
 grep -q "DisplayVersion: $version" "$unsigned/winget/Plumbo.Plumbo.installer.yaml" || status=1
