@@ -96,6 +96,7 @@ first() { "$@" 2>&1 | head -n 1; }
     echo "Qt (the Debian package): $(dpkg-query -W -f='${Version}' qtbase5-dev)"
     echo "Qt (Windows, static): $(sed -n 's/^set(PACKAGE_VERSION \(.*\))$/\1/p' "$(bash scripts/windows-toolkit.sh)/lib/cmake/Qt5Core/Qt5CoreConfigVersion.cmake")"
     echo "Windows toolkit archive: $(basename "$archive") sha256 $archive_sha"
+    echo "Windows toolkit source: $(bash scripts/windows-toolkit.sh --source)"
     echo "NSIS: $(makensis -VERSION)"
     echo "CMake: $(first cmake --version)"
     echo "signed: $([ -n "${PLUMBO_SIGN_CERT:-}" ] && openssl x509 -in "$PLUMBO_SIGN_CERT" -noout -subject | sed 's/^subject=//' || echo no)"

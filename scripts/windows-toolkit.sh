@@ -9,30 +9,35 @@
 #   bash scripts/windows-toolkit.sh              the toolkit, as above
 #   bash scripts/windows-toolkit.sh --available  exits 0 when one of the three can be had here
 #   bash scripts/windows-toolkit.sh --archive    prints the archive's path and sha256
+#   bash scripts/windows-toolkit.sh --source     prints what the toolkit was built from
 # PLUMBO_QT_WINDOWS_ARCHIVE and PLUMBO_QT_WINDOWS_PREFIX name another archive and folder (the
 # benchmark compares toolkits with them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="${PLUMBO_QT_WINDOWS_PREFIX:-/opt/qt5-mingw64-static}"
-archive="${PLUMBO_QT_WINDOWS_ARCHIVE:-$PWD/../shared/toolchains/qt5-mingw64-static-5.15.8-os.tar.xz}"
+archive="${PLUMBO_QT_WINDOWS_ARCHIVE:-$PWD/../shared/toolchains/qt5-mingw64-static-5.15.19-os7.tar.xz}"
 record="$prefix/plumbo-toolkit.txt"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 # The configuration, written once: what Plumbo needs of the toolkit, built for size, without the
-# features it never uses.
+# features it never uses; the prebuilt archive's own (its plumbo-configure-options.txt).
 options=(-prefix "$prefix" -opensource -confirm-license
-    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
-    -static -static-runtime -release -opengl desktop -no-angle
-    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -no-freetype -no-fontconfig -no-icu
-    -no-openssl -no-dbus -no-vulkan -no-feature-tabletevent
-    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
-    -no-feature-printer -nomake examples -nomake tests
-    -optimize-size -no-feature-graphicsview -no-feature-big_codecs -no-feature-mdiarea
-    -no-feature-dockwidget -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
-    -no-feature-wizard -no-feature-undoview -no-feature-undostack -no-feature-topleveldomain
-    -no-feature-style-stylesheet -no-feature-textodfwriter -no-feature-imageformat_ppm
-    -no-feature-imageformat_xbm -no-feature-movie -no-feature-jpeg -no-feature-gif)
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -platform linux-g++
+    -release -static -static-runtime -strip -opengl desktop -no-angle -nomake examples -nomake tests
+    -no-pkg-config -no-icu -no-dbus -no-openssl -no-freetype -no-fontconfig
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -no-libjpeg -no-gif -no-ico
+    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printer
+    -no-feature-vulkan -no-feature-tabletevent -no-direct2d -optimize-size
+    -no-feature-graphicsview -no-feature-big_codecs -no-feature-mdiarea -no-feature-dockwidget
+    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard
+    -no-feature-undoview -no-feature-undostack -no-feature-topleveldomain -no-feature-style-stylesheet
+    -no-feature-textodfwriter -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-movie
+    -no-feature-mimetype -no-feature-filedialog -no-style-fusion -no-feature-statemachine
+    -no-feature-process -no-feature-sharedmemory -no-feature-systemsemaphore
+    -no-feature-filesystemwatcher -no-feature-filesystemmodel -no-feature-completer -no-feature-pdf
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-systemtrayicon
+    -no-feature-sessionmanager)
 
 case "${1:-}" in
     --available)
@@ -45,8 +50,22 @@ case "${1:-}" in
         echo "$archive $(sha256sum "$archive" | cut -d' ' -f1)"
         exit 0
         ;;
+    --source)
+        # What the archive was built from, as the toolchains' README says it in the archive's row,
+        # where that row names the archive's own sha256; else the recipe's source.
+        if [ -f "$archive" ]; then
+            sha=$(sha256sum "$archive" | cut -d' ' -f1)
+            grep -F "\`$(basename "$archive")\`" "$(dirname "$archive")/README.md" 2>/dev/null | grep -F "$sha" \
+                | awk -F'|' '{ print $4 }' | sed 's/\*\*//g; s/`//g; s/ *(below)//; s/^ *//; s/ *$//' | grep . \
+                || echo "not recorded beside the archive"
+        else
+            ls -d "${PLUMBO_QT_CACHE:-$HOME/.cache/plumbo/qtbase-src}"/qtbase-opensource-src-*/ 2>/dev/null \
+                | head -n 1 | xargs -r basename | sed 's/^/Debian source package /' || true
+        fi
+        exit 0
+        ;;
     "") ;;
-    *) echo "usage: $0 [--available|--archive]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--available|--archive|--source]" >&2; exit 2 ;;
 esac
 
 # The archive when there is one; else this recipe, named by the hash of its options.

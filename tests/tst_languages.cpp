@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "toolkittexts.h"
 #include "waits.h"
 
 #include "app/uilanguage.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QXmlStreamReader>
@@ -133,6 +135,8 @@ private slots:
     void everyText();
     void fits_data();
     void fits();
+    void toolkitTexts_data();
+    void toolkitTexts();
     void desktopEntries_data();
     void desktopEntries();
 };
@@ -272,6 +276,27 @@ void TestLanguages::fits()
     VERIFY_WAITED(exposed(&about));
     faults = cutOrOverlapping(&about);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+void TestLanguages::toolkitTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : shipped)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// The toolkit's own texts the program shows, as the toolkit's whole catalogue of the language has
+// them, though the program carries only a cut of it.
+void TestLanguages::toolkitTexts()
+{
+    QFETCH(QString, language);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    const QString differ = toolkitTextsDiffer(language, folder);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
 }
 
 void TestLanguages::desktopEntries_data()

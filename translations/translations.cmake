@@ -1,5 +1,5 @@
-# The program's texts in the languages of most desktop users, and the toolkit's own texts in the
-# same languages, compiled into the library as resources, so that Plumbo.scr stays one file and
+# The program's texts in the languages of most desktop users, and those of the toolkit's own texts
+# in the same languages that the program can show, compiled into the library as resources, so that Plumbo.scr stays one file and
 # nothing is installed beside it. The sources are plumbo_<language>.ts, for Qt Linguist. Before
 # each is compiled, the texts of the code are looked up in it afresh: one it lacks a translation
 # of stops the build.
@@ -22,6 +22,8 @@ find_program(PLUMBO_LUPDATE NAMES lupdate lupdate-qt${PLUMBO_QT_MAJOR} HINTS "${
 find_program(PLUMBO_LUPDATE NAMES lupdate-qt${PLUMBO_QT_MAJOR} lupdate NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(PLUMBO_LRELEASE NAMES lrelease lrelease-qt${PLUMBO_QT_MAJOR} HINTS "${qt_bins}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_program(PLUMBO_LRELEASE NAMES lrelease-qt${PLUMBO_QT_MAJOR} lrelease NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(PLUMBO_LCONVERT NAMES lconvert lconvert-qt${PLUMBO_QT_MAJOR} HINTS "${qt_bins}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_program(PLUMBO_LCONVERT NAMES lconvert-qt${PLUMBO_QT_MAJOR} lconvert NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(dir "${PROJECT_SOURCE_DIR}/translations")
 set(out "${CMAKE_CURRENT_BINARY_DIR}/translations")
@@ -44,8 +46,19 @@ foreach(language IN LISTS PLUMBO_LANGUAGES)
         DEPENDS "${dir}/plumbo_${language}.ts" "${dir}/complete.cmake" ${texts}
         COMMENT "Translation into ${language}"
         VERBATIM)
+    # Of the toolkit's catalogue, what Plumbo can show (toolkit.cmake).
+    set(toolkit_ts "${out}/qtbase_${language}.ts")
+    set(toolkit_cut "${out}/qtbase_${language}.cut.ts")
+    set(toolkit_qm "${out}/qtbase_${language}.qm")
+    add_custom_command(OUTPUT "${toolkit_qm}"
+        COMMAND "${PLUMBO_LCONVERT}" -i "${toolkit}" -o "${toolkit_ts}"
+        COMMAND "${CMAKE_COMMAND}" -DIN=${toolkit_ts} -DOUT=${toolkit_cut} -P "${dir}/toolkit.cmake"
+        COMMAND "${PLUMBO_LCONVERT}" -i "${toolkit_cut}" -o "${toolkit_qm}"
+        DEPENDS "${toolkit}" "${dir}/toolkit.cmake"
+        COMMENT "The toolkit's texts that Plumbo shows, in ${language}"
+        VERBATIM)
     string(APPEND entries "    <file alias=\"plumbo_${language}.qm\">${qm}</file>\n"
-                          "    <file alias=\"qtbase_${language}.qm\">${toolkit}</file>\n")
+                          "    <file alias=\"qtbase_${language}.qm\">${toolkit_qm}</file>\n")
 endforeach()
 file(WRITE "${out}/translations.qrc.in"
      "<RCC>\n  <qresource prefix=\"/translations\">\n${entries}  </qresource>\n</RCC>\n")

@@ -19,7 +19,6 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QSysInfo>
@@ -178,11 +177,22 @@ QString QtSettings::buildLine(const QDate &built, const QDate &today)
     // The plural form is that of the distance; a build from the future keeps its minus sign.
     QString line = tr("Built on %1, %n days ago", nullptr, int(qAbs(days)));
     if (days < 0) {
-        // The count alone, not the digit of the date's placeholder ("%1" for a day ago).
-        const QRegularExpression count(QStringLiteral("(?<![%\\d])%1(?!\\d)").arg(qAbs(days)));
-        const QRegularExpressionMatch found = count.match(line);
-        if (found.hasMatch())
-            line.replace(found.capturedStart(), found.capturedLength(), QString::number(days));
+        // The count alone, not the digit of the date's placeholder ("%1" for a day ago): the first
+        // run of digits that is the whole count and follows no '%'.
+        const QString count = QString::number(qAbs(days));
+        for (int at = 0; at < line.size(); ++at) {
+            if (!line.at(at).isDigit())
+                continue;
+            int end = at;
+            while (end < line.size() && line.at(end).isDigit())
+                ++end;
+            if ((at == 0 || line.at(at - 1) != QLatin1Char('%'))
+                && line.mid(at, end - at) == count) {
+                line.replace(at, end - at, QString::number(days));
+                break;
+            }
+            at = end;
+        }
     }
     return line.arg(date);
 }

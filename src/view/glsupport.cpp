@@ -4,7 +4,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QRegularExpression>
+
+#include <cctype>
 
 namespace {
 
@@ -15,11 +16,13 @@ GlSupport::Path chosen = GlSupport::Full;
 GlSupport::Path GlSupport::pathFor(const QByteArray &version, const QByteArray &extensions)
 {
     // "major.minor", then whatever the vendor adds.
-    const QRegularExpressionMatch number
-        = QRegularExpression(QStringLiteral("^(\\d+)\\.\\d")).match(QString::fromLatin1(version));
-    if (!number.hasMatch())
+    int digits = 0;
+    while (digits < version.size() && std::isdigit(static_cast<unsigned char>(version[digits])))
+        ++digits;
+    if (digits == 0 || digits + 1 >= version.size() || version[digits] != '.'
+        || !std::isdigit(static_cast<unsigned char>(version[digits + 1])))
         return Basic;
-    const int major = number.captured(1).toInt();
+    const int major = version.left(digits).toInt();
     const QList<QByteArray> names = extensions.split(' ');
     const bool framebuffers = major >= 3 || names.contains("GL_ARB_framebuffer_object")
         || names.contains("GL_EXT_framebuffer_object");

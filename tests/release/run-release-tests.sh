@@ -62,7 +62,11 @@ grep -qx "commit: $(git rev-parse HEAD)" "$unsigned/BUILDINFO.txt" || status=1
 grep -q "^SOURCE_DATE_EPOCH: $(git log -1 --format=%ct) " "$unsigned/BUILDINFO.txt" || status=1
 grep -q "^Windows toolkit archive: .* sha256 $(bash scripts/windows-toolkit.sh --archive | cut -d' ' -f2)$" \
     "$unsigned/BUILDINFO.txt" || status=1
-for field in Debian g++ "MinGW-w64 g++" "Qt (the Debian package)" "Qt (Windows, static)" NSIS CMake; do
+grep -qx "Qt (Windows, static): $(sed -n 's/^set(PACKAGE_VERSION \(.*\))$/\1/p' "$(bash scripts/windows-toolkit.sh)/lib/cmake/Qt5Core/Qt5CoreConfigVersion.cmake")" \
+    "$unsigned/BUILDINFO.txt" || { echo "BUILDINFO.txt names another toolkit than the one built with"; status=1; }
+grep -qxF "Windows toolkit source: $(bash scripts/windows-toolkit.sh --source)" "$unsigned/BUILDINFO.txt" \
+    || { echo "BUILDINFO.txt does not say what the toolkit was built from"; status=1; }
+for field in Debian g++ "MinGW-w64 g++" "Qt (the Debian package)" "Qt (Windows, static)" "Windows toolkit source" NSIS CMake; do
     grep -qE "^$(sed 's/[()+]/\\&/g' <<<"$field"): .+" "$unsigned/BUILDINFO.txt" || { echo "no $field"; status=1; }
 done
 result "BUILDINFO.txt names the commit, its time, the release, the tools and the toolkit archive" $status

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QtTest>
+#if QT_CONFIG(process)
+#include <QProcess>
+#endif
 
 // Every wait of the tests has a ceiling, named here and nowhere else: how long what it waits for
 // may take on a machine busy with the other tests the run prices beside it. The sanitizers make
@@ -151,6 +154,7 @@ bool within(const Ceiling &ceiling, Condition condition, int step = 100)
     return Waits::settle(ceiling, timer.elapsed(), true);
 }
 
+#if QT_CONFIG(process)
 // A helper program to end by itself with exit code 0; one that does not end in time is killed.
 inline bool finishes(QProcess &process, const Ceiling &ceiling = Ceilings::tool)
 {
@@ -196,6 +200,8 @@ inline bool starts(QProcess &process)
     return Waits::fail(Ceilings::exec, timer.elapsed(),
         process.program().toLocal8Bit() + " did not start: " + process.errorString().toLocal8Bit());
 }
+
+#endif
 
 // A window of the test's own (a QWidget or QWindow) shown on the display, or made active.
 template<typename Window>

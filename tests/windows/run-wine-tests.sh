@@ -27,6 +27,8 @@ cp "$3" "$work/setup.exe"
 release=$(basename "$3" -setup.exe)
 release=${release#Plumbo-}
 xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
+# The toolkit's whole catalogues, whose cut the build embedded: the build machine's Qt 5's.
+qt_translations=$({ /usr/lib/qt5/bin/qmake -query QT_INSTALL_TRANSLATIONS || qmake-qt5 -query QT_INSTALL_TRANSLATIONS; } 2>/dev/null)
 cd "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The seed whose first run of four pipes, the settings every row here draws with, lasts 714 frames
@@ -167,9 +169,9 @@ row_executable() {
     local scr_bytes setup_bytes
     scr_bytes=$(stat -c %s Plumbo.scr)
     setup_bytes=$(stat -c %s setup.exe)
-    echo "sizes: Plumbo.scr $scr_bytes bytes (budget 13000000), the setup $setup_bytes bytes (budget 5500000)"
-    [ "$scr_bytes" -le 13000000 ] && [ "$setup_bytes" -le 5500000 ]
-    result "Plumbo.scr within 13 MB, the setup within 5.5 MB" $?
+    echo "sizes: Plumbo.scr $scr_bytes bytes (budget 10400000), the setup $setup_bytes bytes (budget 4000000)"
+    [ "$scr_bytes" -le 10400000 ] && [ "$setup_bytes" -le 4000000 ]
+    result "Plumbo.scr within 10.4 MB, the setup within 4 MB" $?
 }
 
 # Saver: pipes grow, and a key ends it with exit code 0.
@@ -397,6 +399,21 @@ row_system_line() {
     done
     wine winecfg /v win10 >/dev/null 2>&1
     wineserver -w
+}
+
+# The toolkit's own texts Plumbo shows (the spin box's menu, the message box's button, an action's
+# name on the accessibility bus) in each language it speaks, against the toolkit's whole catalogue
+# of that language, which Plumbo carries only a cut of.
+row_toolkit_texts() {
+    local status
+    rm -rf qt-translations
+    mkdir qt-translations
+    cp "$qt_translations"/qtbase_*.qm qt-translations/
+    PLUMBO_QT_TRANSLATIONS=qt-translations wine tst_windows.exe -o toolkit-texts.txt,txt toolkitTexts \
+        >/dev/null 2>&1
+    status=$?
+    grep -E '^(PASS|FAIL|Totals)' toolkit-texts.txt | grep -v 'Case()'
+    result "the toolkit's texts in every language, as its whole catalogues have them" $status
 }
 
 # The seeds the rows above draw with, on Windows' own generator.
@@ -740,6 +757,7 @@ run_row row_read_only_folder
 run_row row_topmost
 run_row row_system_line
 run_row row_seeds
+run_row row_toolkit_texts
 for language in $(languages); do
     run_row row_language "$language"
 done

@@ -1,6 +1,8 @@
 #include "dialogs/qtsettings.h"
 #include "seeds.h"
+#include "toolkittexts.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <windows.h>
@@ -13,6 +15,8 @@ class TestWindows : public QObject
 
 private slots:
     void systemLine();
+    void toolkitTexts_data();
+    void toolkitTexts();
     void pinnedSeedsRunLong_data() { addPinnedSeedRows(); }
     void pinnedSeedsRunLong();
 };
@@ -36,6 +40,25 @@ void TestWindows::systemLine()
     QVERIFY2(line.startsWith("Running on " + expected), qPrintable(line));
 }
 
+// Every language the program carries, its toolkit texts against the toolkit's whole catalogues,
+// which the test is given in a folder of their own (PLUMBO_QT_TRANSLATIONS).
+void TestWindows::toolkitTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    UiLanguage::install(QStringList { "C" });
+    for (QString file : QDir(":/translations").entryList({ "plumbo_*.qm" }))
+        QTest::newRow(qPrintable(file.remove("plumbo_").remove(".qm"))) << file;
+}
+
+void TestWindows::toolkitTexts()
+{
+    QFETCH(QString, language);
+    const QString differ
+        = toolkitTextsDiffer(language, qEnvironmentVariable("PLUMBO_QT_TRANSLATIONS"));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    UiLanguage::install(QStringList { "C" });
+}
+
 // The Wine tests' seeds, on the generator of Windows' C library.
 void TestWindows::pinnedSeedsRunLong()
 {
@@ -43,5 +66,5 @@ void TestWindows::pinnedSeedsRunLong()
     verifyPinnedSeed(pipes);
 }
 
-QTEST_APPLESS_MAIN(TestWindows)
+QTEST_MAIN(TestWindows)
 #include "tst_windows.moc"

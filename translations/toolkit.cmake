@@ -1,0 +1,55 @@
+# The toolkit's own texts that Plumbo can show, cut out of its catalogue of one language (a .ts
+# written by lconvert from the toolkit's .qm): the spin box's and the labels' context menus with
+# their shortcuts, the buttons of the dialogs and of the message box, what the accessibility bus
+# says of controls and their actions, and the layout direction. The rest (the file dialog, the
+# printing, the networking, the databases...) is never shown and is left out.
+#   cmake -DIN=<full .ts> -DOUT=<cut .ts> -P toolkit.cmake
+cmake_minimum_required(VERSION 3.18)
+set(shown QLineEdit QAbstractSpinBox QUnicodeControlCharacterMenu QWidgetTextControl QShortcut
+          QPlatformTheme QDialogButtonBox QAccessibleActionInterface QSpiAccessibleBridge QWidget)
+# Of these, only the one message: the rest are the command line's options.
+set(one_message_of QGuiApplication QApplication)
+set(one_message QT_LAYOUT_DIRECTION)
+
+file(READ "${IN}" text)
+# As a list, split at each context: the text's own semicolons and brackets kept apart first.
+string(REPLACE ";" "@semicolon@" text "${text}")
+string(REPLACE "[" "@open@" text "${text}")
+string(REPLACE "]" "@close@" text "${text}")
+string(REPLACE "<context>" ";<context>" parts "${text}")
+list(POP_FRONT parts head)
+set(kept "${head}")
+set(count 0)
+foreach(part IN LISTS parts)
+    string(REGEX MATCH "<name>([^<]*)</name>" found "${part}")
+    set(name "${CMAKE_MATCH_1}")
+    string(FIND "${part}" "</context>" end)
+    if(end LESS 0)
+        message(FATAL_ERROR "${IN}: a context without its end")
+    endif()
+    math(EXPR end "${end} + 10")
+    string(SUBSTRING "${part}" 0 ${end} context)
+    if(name IN_LIST shown)
+        string(APPEND kept "${context}\n")
+    elseif(name IN_LIST one_message_of)
+        string(REPLACE "<message" ";<message" messages "${context}")
+        list(POP_FRONT messages context_head)
+        foreach(message IN LISTS messages)
+            if(message MATCHES "<source>${one_message}</source>")
+                string(REGEX REPLACE "</context>.*$" "" message "${message}")
+                string(APPEND kept "${context_head}${message}</context>\n")
+            endif()
+        endforeach()
+    else()
+        continue()
+    endif()
+    math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+    message(FATAL_ERROR "${IN}: none of the toolkit's texts that Plumbo shows")
+endif()
+string(APPEND kept "</TS>\n")
+string(REPLACE "@semicolon@" ";" kept "${kept}")
+string(REPLACE "@open@" "[" kept "${kept}")
+string(REPLACE "@close@" "]" kept "${kept}")
+file(WRITE "${OUT}" "${kept}")
