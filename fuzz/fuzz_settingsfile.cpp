@@ -1,5 +1,5 @@
+#include "settings/pipesettings.h"
 #include "settings/settingsfile.h"
-#include "settingsonlyview.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 + ++generation),
             QFileDevice::FileModificationTime);
     }
-    SettingsOnlyView view;
-    if (view.pipe() < PipeView::minPipes || view.pipe() > PipeView::maxPipes)
+    // As every pipe view reads it.
+    const PipeSettings view = PipeSettings::load(path);
+    if (view.pipe < PipeSettings::minPipes || view.pipe > PipeSettings::maxPipes)
         std::abort();
     if (SettingsFile::parse(bytes).holdsSerialised())
         return 0;
@@ -58,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
 #endif
     QSettings toolkit(path, QSettings::IniFormat);
-    const int pipe = qBound(
-        PipeView::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(), PipeView::maxPipes);
-    if (view.node() != toolkit.value(QStringLiteral("Node")).toBool()
-        || view.rotateModel() != toolkit.value(QStringLiteral("RotateModel")).toBool()
-        || view.sectionR() != toolkit.value(QStringLiteral("SectionR")).toBool()
-        || view.pipe() != pipe) {
-        std::fprintf(stderr, "read %d %d %d %d, the toolkit %d %d %d %d\n", view.node(),
-            view.rotateModel(), view.sectionR(), view.pipe(),
+    const int pipe = qBound(PipeSettings::minPipes, toolkit.value(QStringLiteral("Pipe")).toInt(),
+        PipeSettings::maxPipes);
+    if (view.node != toolkit.value(QStringLiteral("Node")).toBool()
+        || view.rotateModel != toolkit.value(QStringLiteral("RotateModel")).toBool()
+        || view.sectionR != toolkit.value(QStringLiteral("SectionR")).toBool()
+        || view.pipe != pipe) {
+        std::fprintf(stderr, "read %d %d %d %d, the toolkit %d %d %d %d\n", view.node,
+            view.rotateModel, view.sectionR, view.pipe,
             toolkit.value(QStringLiteral("Node")).toBool(),
             toolkit.value(QStringLiteral("RotateModel")).toBool(),
             toolkit.value(QStringLiteral("SectionR")).toBool(), pipe);

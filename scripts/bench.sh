@@ -56,14 +56,14 @@ win="$(dirname "$(bash scripts/build-windows.sh 2>/dev/null)")"
 bash bench/rest.sh windows "$win/Plumbo.scr" "$win/host.exe" | tee -a "$out"
 
 echo "== Windows under Wine (start: s to the first picture; basic: CPU % of one core drawing 10 pipes on OpenGL 1.1; median min max)" | tee -a "$out"
-# The toolkit built for size, which the Windows build uses, against the full one it replaced, where
+# The toolkit the Windows build uses against the one it replaced (5.15.8, built for size), where
 # that archive is still beside the project: the same sources built on each, measured in turns.
-windows=("size=$win/Plumbo.scr")
-full="$root/../shared/toolchains/qt5-mingw64-static-5.15.8.tar.xz"
-if [ -f "$full" ]; then
-    PLUMBO_QT_WINDOWS_ARCHIVE="$full" PLUMBO_QT_WINDOWS_PREFIX=/opt/qt5-mingw64-static-full \
-        PLUMBO_WINDOWS_BUILD_DIR="$root/build-win-full" bash scripts/build-windows.sh >/dev/null 2>&1
-    windows+=("full=$root/build-win-full/Plumbo.scr")
+windows=("5.15.19=$win/Plumbo.scr")
+old="$root/../shared/toolchains/qt5-mingw64-static-5.15.8-os.tar.xz"
+if [ -f "$old" ]; then
+    PLUMBO_QT_WINDOWS_ARCHIVE="$old" PLUMBO_QT_WINDOWS_PREFIX=/opt/qt5-mingw64-static-5.15.8 \
+        PLUMBO_WINDOWS_BUILD_DIR="$root/build-win-5.15.8" bash scripts/build-windows.sh >/dev/null 2>&1
+    windows+=("5.15.8=$root/build-win-5.15.8/Plumbo.scr")
 fi
 bash bench/wine.sh "$reps" "${windows[@]}" | tee -a "$out"
 

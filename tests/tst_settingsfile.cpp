@@ -1,7 +1,7 @@
 #include "inifile.h"
-#include "settingsonlyview.h"
 #include "testmain.h"
 
+#include "settings/pipesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingslocation.h"
 
@@ -122,12 +122,11 @@ void TestSettingsFile::read()
     QFETCH(QByteArray, file);
     if (!file.isEmpty())
         makeIni("file", file);
-    SettingsOnlyView view;
-    QCOMPARE(view.iniPath(), iniPath());
-    QTEST(view.node(), "node");
-    QTEST(view.rotateModel(), "rotateModel");
-    QTEST(view.sectionR(), "sectionR");
-    QTEST(view.pipe(), "pipe");
+    const PipeSettings view = PipeSettings::load(iniPath());
+    QTEST(view.node, "node");
+    QTEST(view.rotateModel, "rotateModel");
+    QTEST(view.sectionR, "sectionR");
+    QTEST(view.pipe, "pipe");
     // Reading never creates the file.
     QCOMPARE(QFile::exists(iniPath()), !file.isEmpty());
 }
@@ -237,44 +236,40 @@ void TestSettingsFile::unusualFiles()
     QFETCH(QByteArray, file);
     QFETCH(int, pipe);
     makeIni(kind, file);
-    SettingsOnlyView view; // a named pipe would block a reader that opened it
-    QCOMPARE(view.pipe(), pipe);
-    QCOMPARE(view.node(), pipe == 4); // false in every file
+    // A named pipe would block a reader that opened it.
+    const PipeSettings view = PipeSettings::load(iniPath());
+    QCOMPARE(view.pipe, pipe);
+    QCOMPARE(view.node, pipe == 4); // false in every file
 }
 
 void TestSettingsFile::writtenFile()
 {
-    SettingsOnlyView view;
-    QVERIFY(view.saveSettings());
+    QCOMPARE(PipeSettings().save(iniPath()), QString());
     QCOMPARE(QString::fromUtf8(readWholeFile(iniPath())).remove('\r'),
         QString("[General]\nNode=true\nPipe=4\nRotateModel=true\nSectionR=false\n"));
 }
 
 void TestSettingsFile::roundTrip()
 {
-    {
-        SettingsOnlyView view;
-        // Setters on a view that was never shown store the value and build nothing yet.
-        view.setNode(false);
-        view.setRotateModel(false);
-        view.setSectionR(true);
-        view.setPipe(7);
-        QVERIFY(!view.grid());
-        QVERIFY(view.saveSettings());
-    }
-    SettingsOnlyView view;
-    QCOMPARE(view.node(), false);
-    QCOMPARE(view.rotateModel(), false);
-    QCOMPARE(view.sectionR(), true);
-    QCOMPARE(view.pipe(), 7);
+    PipeSettings saved;
+    saved.node = false;
+    saved.rotateModel = false;
+    saved.sectionR = true;
+    saved.pipe = 7;
+    QCOMPARE(saved.save(iniPath()), QString());
+    const PipeSettings view = PipeSettings::load(iniPath());
+    QCOMPARE(view.node, false);
+    QCOMPARE(view.rotateModel, false);
+    QCOMPARE(view.sectionR, true);
+    QCOMPARE(view.pipe, 7);
 }
 
 void TestSettingsFile::writeKeepsOtherKeys()
 {
     makeIni("file", "[General]\nPipe=2\nColour=blue\n[Other]\nX=1\n");
-    SettingsOnlyView view;
-    view.setPipe(5);
-    QVERIFY(view.saveSettings());
+    PipeSettings view = PipeSettings::load(iniPath());
+    view.pipe = 5;
+    QCOMPARE(view.save(iniPath()), QString());
     QSettings file(iniPath(), QSettings::IniFormat);
     QCOMPARE(file.value("Pipe").toInt(), 5);
     QCOMPARE(file.value("Node").toString(), QString("false"));
@@ -303,13 +298,13 @@ void TestSettingsFile::writeReplacesUnreadable()
             fresh.setValue(value.first, value.second);
     }
     makeIni("file", file);
-    SettingsOnlyView view;
-    view.setNode(false);
-    view.setRotateModel(true);
-    view.setSectionR(true);
-    view.setPipe(9);
-    QString reason;
-    QVERIFY2(view.saveSettings(&reason), qPrintable(reason));
+    PipeSettings view;
+    view.node = false;
+    view.rotateModel = true;
+    view.sectionR = true;
+    view.pipe = 9;
+    const QString reason = view.save(iniPath());
+    QVERIFY2(reason.isEmpty(), qPrintable(reason));
     QCOMPARE(readWholeFile(iniPath()), readWholeFile(dir.filePath("fresh.ini")));
 }
 
@@ -324,11 +319,8 @@ void TestSettingsFile::writeRefusesNonRegular()
 {
     QFETCH(QString, kind);
     makeIni(kind);
-    SettingsOnlyView view;
-    QString reason;
     // The toolkit would block on opening a named pipe.
-    QVERIFY(!view.saveSettings(&reason));
-    QCOMPARE(reason, QString("it is not a regular file"));
+    QCOMPARE(PipeSettings().save(iniPath()), QString("it is not a regular file"));
     const QFileInfo info(iniPath());
     QVERIFY(kind == "directory" ? info.isDir() : !info.isFile() && info.exists());
 }

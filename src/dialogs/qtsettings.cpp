@@ -63,7 +63,7 @@ QtSettings::QtSettings(QWidget *parent)
     QSpinBox *pipes = new QSpinBox(group);
     pipeLabel->setBuddy(pipes);
     pipes->setAlignment(Qt::AlignRight);
-    pipes->setRange(1, 10);
+    pipes->setRange(minPipesOffered, maxPipesOffered);
     pipes->setValue(m_preview->pipe());
     // Connected after the initial value, so building the dialog restarts nothing.
     connect(pipes, QOverload<int>::of(&QSpinBox::valueChanged), this,

@@ -13,6 +13,10 @@ class QtSettings : public QDialog
     Q_DISABLE_COPY(QtSettings)
 
 public:
+    // The pipe counts the dialog offers.
+    static constexpr int minPipesOffered = 1;
+    static constexpr int maxPipesOffered = 10;
+
     explicit QtSettings(QWidget *parent = nullptr);
     ~QtSettings() override;
 

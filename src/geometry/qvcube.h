@@ -1,12 +1,12 @@
 #pragma once
 
-#include "geometry/meshdata.h"
+#include "geometry/sceneobject.h"
 
 #include <QObject>
 
 class QvGeometryCube;
 
-class QvCube : public QObject
+class QvCube : public QObject, public NodePlacement
 {
     Q_OBJECT
     Q_DISABLE_COPY(QvCube)
@@ -14,19 +14,8 @@ class QvCube : public QObject
 public:
     QvCube(QvGeometryCube *mesh, QObject *parent = nullptr);
 
-    void setPosition(double px, double py, double pz)
-    {
-        x = px;
-        y = py;
-        z = pz;
-    }
-    void setScale(double s) { scale = s; }
     void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
 
     QvGeometryCube *mesh; // not owned
-    double scale;
-    double x;
-    double y;
-    double z;
 };

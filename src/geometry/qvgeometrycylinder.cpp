@@ -7,30 +7,6 @@ QvGeometryCylinder::QvGeometryCylinder(QObject *parent)
     , azimuthRange(6.283185307179586)
     , divisions(25)
 {
-    MeshGl::construct(*this);
-}
-
-QvGeometryCylinder::~QvGeometryCylinder()
-{
-    MeshGl::destroy(*this);
-}
-
-void QvGeometryCylinder::initialize(MeshStorage storage)
-{
-    if (MeshGl::keepInMemory(*this, storage))
-        return;
-    MeshGl::createNames(*this);
-    build();
-}
-
-void QvGeometryCylinder::build()
-{
-    MeshGl::build(*this);
-}
-
-void QvGeometryCylinder::draw()
-{
-    MeshGl::draw(*this);
 }
 
 MeshData QvGeometryCylinder::generate() const

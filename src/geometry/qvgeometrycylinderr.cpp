@@ -3,30 +3,6 @@
 QvGeometryCylinderR::QvGeometryCylinderR(QObject *parent)
     : QObject(parent)
 {
-    MeshGl::construct(*this);
-}
-
-QvGeometryCylinderR::~QvGeometryCylinderR()
-{
-    MeshGl::destroy(*this);
-}
-
-void QvGeometryCylinderR::initialize(MeshStorage storage)
-{
-    if (MeshGl::keepInMemory(*this, storage))
-        return;
-    MeshGl::createNames(*this);
-    build();
-}
-
-void QvGeometryCylinderR::build()
-{
-    MeshGl::build(*this);
-}
-
-void QvGeometryCylinderR::draw()
-{
-    MeshGl::draw(*this);
 }
 
 MeshData QvGeometryCylinderR::generate() const

@@ -8,30 +8,6 @@ QvGeometrySphere::QvGeometrySphere(QObject *parent)
     , azimuthRange(6.283185307179586)
     , divisions(25)
 {
-    MeshGl::construct(*this);
-}
-
-QvGeometrySphere::~QvGeometrySphere()
-{
-    MeshGl::destroy(*this);
-}
-
-void QvGeometrySphere::initialize(MeshStorage storage)
-{
-    if (MeshGl::keepInMemory(*this, storage))
-        return;
-    MeshGl::createNames(*this);
-    build();
-}
-
-void QvGeometrySphere::build()
-{
-    MeshGl::build(*this);
-}
-
-void QvGeometrySphere::draw()
-{
-    MeshGl::draw(*this);
 }
 
 MeshData QvGeometrySphere::generate() const

@@ -5,10 +5,6 @@
 QvSphere::QvSphere(QvGeometrySphere *mesh, QObject *parent)
     : QObject(parent)
     , mesh(mesh)
-    , scale(0.2)
-    , x(0.0)
-    , y(0.0)
-    , z(0.0)
 {
 }
 

@@ -36,8 +36,6 @@ public:
     static QString write(const QString &path, const QVector<QPair<QString, QVariant>> &values);
 
 private:
-    void parseSection(const QByteArray &data, bool topLevel);
-
     bool m_exists = false;
     bool m_serialised = false;
     QMap<QString, QVariant> m_values;

@@ -17,7 +17,7 @@
 QvGrid::QvGrid(int pipeCount, bool node, bool sectionR, QObject *parent)
     : QObject(parent)
     , m_sectionR(sectionR)
-    , m_side(11)
+    , m_side(sideCells)
 {
     m_cubeMesh.reset(new QvGeometryCube(this));
     m_cylinderMesh.reset(new QvGeometryCylinder(this));

@@ -65,6 +65,8 @@ public:
     void initialize(MeshStorage storage = MeshStorage::Buffers);
     void draw();
 
+    // Cells along each edge of the lattice.
+    static constexpr int sideCells = 11;
     int side() const { return m_side; }
     std::vector<QvCell> &cells() { return m_cells; }
     const std::vector<QvCell> &cells() const { return m_cells; }

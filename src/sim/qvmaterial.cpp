@@ -48,7 +48,9 @@ const QvMaterial::Row palette[QvMaterial::rowCount] = {
 
 const QvMaterial::Row &QvMaterial::row(int colour)
 {
-    return palette[unsigned(colour) <= 28u ? colour : 29];
+    // The last row stands for every index beyond the others.
+    const int last = rowCount - 1;
+    return palette[colour >= 0 && colour < last ? colour : last];
 }
 
 void QvMaterial::apply(int colour) const

@@ -15,7 +15,7 @@ public:
     };
     static constexpr int rowCount = 30;
 
-    // Every index outside 0 to 28 selects the last row.
+    // Every index outside 0 to rowCount - 2 selects the last row.
     static const Row &row(int colour);
     void apply(int colour) const;
 };

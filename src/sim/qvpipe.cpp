@@ -1,12 +1,13 @@
 #include "sim/qvpipe.h"
 
 #include "sim/qvgrid.h"
+#include "sim/qvmaterial.h"
 
 #include <cstdlib>
 
 QvPipe::QvPipe(QvGrid *grid)
     : m_grid(grid)
-    , m_colour(std::rand() % 30)
+    , m_colour(std::rand() % QvMaterial::rowCount)
 {
 }
 
@@ -61,5 +62,5 @@ bool QvPipe::step()
 void QvPipe::reset()
 {
     Path().swap(m_path);
-    m_colour = std::rand() % 30;
+    m_colour = std::rand() % QvMaterial::rowCount;
 }

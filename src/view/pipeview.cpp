@@ -1,7 +1,6 @@
 #include "view/pipeview.h"
 
-#include "settings/settingsfile.h"
-#include "settings/settingslocation.h"
+#include "settings/pipesettings.h"
 #include "sim/qvgrid.h"
 
 #include <QCoreApplication>
@@ -10,15 +9,18 @@
 
 #include <utility>
 
+static_assert(PipeSettings::maxPipes == QvGrid::sideCells,
+    "every pipe starts on the same edge row of the lattice");
+
 PipeView::PipeView(QObject *gridOwner, MeshStorage storage)
     : m_gridOwner(gridOwner)
     , m_storage(storage)
     , m_iniPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Plumbo.ini"))
     , m_rotationRate(0.004)
-    , m_node(true)
-    , m_rotateModel(true)
-    , m_sectionR(false)
-    , m_pipe(4)
+    , m_node(PipeSettings().node)
+    , m_rotateModel(PipeSettings().rotateModel)
+    , m_sectionR(PipeSettings().sectionR)
+    , m_pipe(PipeSettings().pipe)
     , m_frameTime(0.0)
 {
     m_clock.start();
@@ -47,25 +49,21 @@ void PipeView::setPipe(int pipe)
 
 void PipeView::loadSettings()
 {
-    const SettingsFile settings = SettingsFile::read(
-        SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).read);
-    if (!settings.exists())
-        return;
-    m_node = settings.value(QStringLiteral("Node")).toBool();
-    m_rotateModel = settings.value(QStringLiteral("RotateModel")).toBool();
-    m_sectionR = settings.value(QStringLiteral("SectionR")).toBool();
-    // A hand-edited count the lattice cannot run is clamped rather than passed on.
-    m_pipe = qBound(minPipes, settings.value(QStringLiteral("Pipe")).toInt(), maxPipes);
+    const PipeSettings settings = PipeSettings::load(m_iniPath);
+    m_node = settings.node;
+    m_rotateModel = settings.rotateModel;
+    m_sectionR = settings.sectionR;
+    m_pipe = settings.pipe;
 }
 
 bool PipeView::saveSettings(QString *reason, QString *path)
 {
-    const QString file = SettingsLocation::choose(m_iniPath, SettingsLocation::userPath()).write;
-    if (path)
-        *path = file;
-    const QString failure = SettingsFile::write(file,
-        { { QStringLiteral("Node"), m_node }, { QStringLiteral("RotateModel"), m_rotateModel },
-            { QStringLiteral("SectionR"), m_sectionR }, { QStringLiteral("Pipe"), m_pipe } });
+    PipeSettings settings;
+    settings.node = m_node;
+    settings.rotateModel = m_rotateModel;
+    settings.sectionR = m_sectionR;
+    settings.pipe = m_pipe;
+    const QString failure = settings.save(m_iniPath, path);
     if (reason)
         *reason = failure;
     return failure.isEmpty();

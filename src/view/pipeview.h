@@ -21,10 +21,6 @@ class QvGrid;
 class PipeView
 {
 public:
-    // Counts the lattice can run: every pipe starts on the same edge row of 11 cells.
-    static constexpr int minPipes = 0;
-    static constexpr int maxPipes = 11;
-
     virtual ~PipeView();
 
     bool node() const { return m_node; }
