@@ -6,7 +6,6 @@
 #include "app/uilanguage.h"
 #include "dialogs/qtsettings.h"
 #include "platform/hostwindow.h"
-#include "view/drawingway.h"
 #include "view/glsupport.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -27,27 +25,14 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-template<class Preview, typename... ViewArguments>
-int runPreviewOn(QApplication &app, const QString &handle, ViewArguments... viewArguments)
+int runPreview(QApplication &app, const QString &handle)
 {
-    std::unique_ptr<Preview> preview(new Preview(handle, nullptr, viewArguments...));
+    std::unique_ptr<QtPreview> preview(new QtPreview(handle, nullptr));
     // A preview in no pane would show as a stray window with nothing to end it.
     if (!preview->embedded())
         return 0;
     preview->show();
     return app.exec();
-}
-
-int runPreview(QApplication &app, const QString &handle)
-{
-    // Where the host's going would take a window drawn into with GL under a frame (X11), the
-    // pane is fed pictures, whichever the driver.
-    const std::unique_ptr<HostWindow> platform = HostWindow::create();
-    if (platform && platform->feedsPictures())
-        return runPreviewOn<QtPreviewBasic>(app, handle, QtPipeBasic::Presentation::Picture);
-    return onDrawingWay<QtPreview, QtPreviewBasic>([&](auto *form) {
-        return runPreviewOn<std::remove_pointer_t<decltype(form)>>(app, handle);
-    });
 }
 
 int runSaver(QApplication &app)

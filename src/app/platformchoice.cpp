@@ -1,10 +1,10 @@
 #include "app/platformchoice.h"
 
 #include "platform/displays.h"
+#include "view/toolkit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QStringList>
 
 namespace {
@@ -12,11 +12,7 @@ namespace {
 // Whether the toolkit would find its Wayland platform plugin, where it looks for plugins.
 bool waylandPluginInstalled()
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-#else
-    const QString plugins = QLibraryInfo::location(QLibraryInfo::PluginsPath);
-#endif
+    const QString plugins = Toolkit::pluginsPath();
     QStringList folders { plugins + QStringLiteral("/platforms") };
     const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!own.isEmpty())

@@ -2,15 +2,12 @@
 
 #include "app/qtmain.h"
 #include "platform/displays.h"
-#include "view/drawingway.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 
-#include <type_traits>
 #include <utility>
 
 SaverWindows::SaverWindows(QObject *parent)
@@ -36,8 +33,7 @@ void SaverWindows::showOnAllScreens()
     m_displays->watchPower(this, [this](bool on) {
         m_displaysOn = on;
         for (const auto &entry : std::as_const(m_windows))
-            if (PipeView *view = dynamic_cast<PipeView *>(entry.second.data()))
-                view->setDisplaysOn(on);
+            entry.second->view()->setDisplaysOn(on);
     });
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (QScreen *screen : screens)
@@ -46,7 +42,7 @@ void SaverWindows::showOnAllScreens()
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &SaverWindows::removeScreen);
 }
 
-QObject *SaverWindows::windowOn(QScreen *screen) const
+QtMain *SaverWindows::windowOn(QScreen *screen) const
 {
     for (const auto &entry : m_windows)
         if (entry.first == screen)
@@ -67,27 +63,26 @@ void SaverWindows::addScreen(QScreen *screen)
 {
     if (windowOn(screen))
         return;
-    QObject *w = onDrawingWay<QtMain, QtMainBasic>(
-        [](auto *form) -> QObject * { return new std::remove_pointer_t<decltype(form)>(nullptr); });
+    QtMain *w = new QtMain(nullptr);
     // No title bar nor border, even where a compositor keeps windows from full screen (cage
     // maximises them) and the toolkit would draw its own. Above every other window, those that
     // other programs keep on top included (on Windows topmost; on X11 in the window manager's
     // layer above the others); a Wayland client has no such thing to ask for.
-    Qt::WindowFlags flags = TopLevel::flags(w) | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = w->flags() | Qt::FramelessWindowHint;
     if (!onWayland())
         flags |= Qt::WindowStaysOnTopHint;
-    TopLevel::setFlags(w, flags);
-    m_windows.append(qMakePair(screen, QSharedPointer<QObject>(w)));
-    dynamic_cast<PipeView *>(w)->setDisplaysOn(m_displaysOn);
-    connect(screen, &QScreen::geometryChanged, w, [w, screen] { place(w, screen); });
-    place(w, screen);
+    w->setFlags(flags);
+    m_windows.append(qMakePair(screen, QSharedPointer<QtMain>(w)));
+    w->view()->setDisplaysOn(m_displaysOn);
+    connect(screen, &QScreen::geometryChanged, w, [w, screen] { w->placeOn(screen); });
+    w->placeOn(screen);
     // Where windows cannot ask for the focus (Wayland, whose compositor gives it), asking only
     // makes the toolkit complain; showFullScreen always asks.
     if (onWayland()) {
-        TopLevel::setFullScreen(w, true);
-        TopLevel::show(w);
+        w->setFullScreen(true);
+        w->show();
     } else {
-        TopLevel::showFullScreen(w);
+        w->showFullScreen();
     }
 }
 
@@ -97,8 +92,8 @@ void SaverWindows::removeScreen(QScreen *screen)
         if (m_windows.at(i).first != screen)
             continue;
         // Gone now: the toolkit would otherwise move it onto a screen that has a window already.
-        const QSharedPointer<QObject> window = m_windows.takeAt(i).second;
-        TopLevel::nativeWindow(window.data())->hide();
+        const QSharedPointer<QtMain> window = m_windows.takeAt(i).second;
+        window->nativeWindow()->hide();
         break;
     }
     // A Wayland compositor may move what the output that went showed onto the others, in place of
@@ -107,8 +102,8 @@ void SaverWindows::removeScreen(QScreen *screen)
     // let go, since a request for the state a window has is never sent.
     if (onWayland()) {
         for (const auto &entry : std::as_const(m_windows)) {
-            TopLevel::nativeWindow(entry.second.data())->installEventFilter(this);
-            TopLevel::setFullScreen(entry.second.data(), false);
+            entry.second->nativeWindow()->installEventFilter(this);
+            entry.second->setFullScreen(false);
         }
     }
 }
@@ -121,24 +116,11 @@ bool SaverWindows::eventFilter(QObject *watched, QEvent *event)
         && !(handle->windowStates() & Qt::WindowFullScreen)) {
         handle->removeEventFilter(this);
         for (const auto &entry : std::as_const(m_windows)) {
-            QObject *w = entry.second.data();
-            if (TopLevel::nativeWindow(w) == handle)
+            QtMain *w = entry.second.data();
+            if (w->nativeWindow() == handle)
                 // After the platform has taken in the new state, which it does once this returns.
-                QTimer::singleShot(0, w, [w] { TopLevel::setFullScreen(w, true); });
+                QTimer::singleShot(0, w, [w] { w->setFullScreen(true); });
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void SaverWindows::place(QObject *window, QScreen *screen)
-{
-    // The size first, so that the native window is made with it: a compositor may size a window
-    // to its first frame (KWin, with Qt 6), drawn before the screen's size could follow.
-    const bool widget = qobject_cast<QWidget *>(window) != nullptr;
-    if (widget)
-        TopLevel::setGeometry(window, screen->geometry());
-    // The native window knows its screen before it is shown: on some platforms that, and not the
-    // position, says where a full-screen window goes.
-    TopLevel::nativeWindow(window)->setScreen(screen);
-    TopLevel::setGeometry(window, screen->geometry());
 }

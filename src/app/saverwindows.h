@@ -9,6 +9,7 @@
 
 class Displays;
 class QScreen;
+class QtMain;
 
 // The saver's windows, one full screen per screen for the whole run: a screen that appears gets a
 // window of its own, one that goes takes its window along, and one that changes size or place has
@@ -31,13 +32,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QObject *windowOn(QScreen *screen) const;
+    QtMain *windowOn(QScreen *screen) const;
     void addScreen(QScreen *screen);
     void removeScreen(QScreen *screen);
-    static void place(QObject *window, QScreen *screen);
 
-    // QtMain, a widget, or QtMainBasic, a window, where the driver cannot run the full view.
-    QList<QPair<QScreen *, QSharedPointer<QObject>>> m_windows;
+    QList<QPair<QScreen *, QSharedPointer<QtMain>>> m_windows;
     std::unique_ptr<Displays> m_displays;
     bool m_displaysOn = true;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/qtabout.h"
 
-#include "dialogs/apptitle.h"
+#include "dialogs/dialogparts.h"
 #include "dialogs/links.h"
 
 #include <QApplication>
@@ -11,21 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-
-static QLabel *linkLabel(const QString &url, const QString &text, QWidget *parent)
-{
-    QLabel *label = new QLabel(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(url, text.toHtmlEscaped()), parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-static void openLinksExternally(QLabel *label)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(true);
-}
 
 QtAbout::QtAbout(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
@@ -39,11 +24,9 @@ QtAbout::QtAbout(QWidget *parent)
     QFont bold = author->font();
     bold.setBold(true);
     author->setFont(bold);
-    openLinksExternally(author);
 
     QLabel *reading = linkLabel(
         QStringLiteral(PLUMBO_THESIS_URL), tr("Self-avoiding walks on a cubic lattice"), group);
-    openLinksExternally(reading);
 
     QFrame *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -68,10 +51,7 @@ QtAbout::QtAbout(QWidget *parent)
     groupLayout->addWidget(quotation);
     groupLayout->addWidget(attribution);
 
-    QDialogButtonBox *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    QDialogButtonBox *buttons = okButtons(this);
 
     QGridLayout *layout = new QGridLayout(this);
     layout->addWidget(group);

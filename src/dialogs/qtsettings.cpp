@@ -1,11 +1,10 @@
 #include "dialogs/qtsettings.h"
 
-#include "dialogs/apptitle.h"
+#include "dialogs/dialogparts.h"
 #include "dialogs/links.h"
 #include "dialogs/qtabout.h"
-#include "view/drawingway.h"
-#include "view/qtpipe.h"
-#include "view/qtpipebasic.h"
+#include "view/pipeview.h"
+#include "view/pipeviews.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,8 +23,6 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <type_traits>
-
 QtSettings::QtSettings(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
@@ -36,24 +33,15 @@ QtSettings::QtSettings(QWidget *parent)
     QLabel *system = new QLabel(systemLine(), group);
 
     // The full view where the driver runs it; else the basic one, which says so where it cannot
-    // draw at all.
-    onDrawingWay<QtPipe, QtPipeBasic>([this](auto *form) {
-        using View = std::remove_pointer_t<decltype(form)>;
-        if constexpr (isWidget<View>) {
-            QtPipe *full = new QtPipe(this);
-            m_preview = full;
-            m_previewWidget = full;
-        } else {
-            QtPipeBasic *basic = new QtPipeBasic;
-            basic->setUnavailableText(tr("This computer's graphics driver cannot draw the pipes."));
-            m_preview = basic;
-            m_previewWidget = QWidget::createWindowContainer(basic, this);
-            // The size the full view asks for; the view is looked at, not worked with: no Tab
-            // stop.
-            m_previewWidget->setMinimumSize(basic->sizeHint());
-            m_previewWidget->setFocusPolicy(Qt::NoFocus);
-        }
-    });
+    // draw at all, at the size the full view asks for.
+    const PipeViewWidget preview = PipeViewWidget::make(this);
+    m_preview = preview.view;
+    m_previewWidget = preview.widget;
+    if (preview.basic) {
+        preview.basic->setUnavailableText(
+            tr("This computer's graphics driver cannot draw the pipes."));
+        m_previewWidget->setMinimumSize(preview.basic->sizeHint());
+    }
     m_previewWidget->setAccessibleName(tr("Preview"));
     m_previewWidget->setAccessibleDescription(tr("Pipes growing as the settings below make them"));
 
@@ -93,17 +81,10 @@ QtSettings::QtSettings(QWidget *parent)
     groupLayout->addWidget(rotate, 3, 3);
     groupLayout->addWidget(sectionR, 3, 4);
 
-    QLabel *music = new QLabel(QStringLiteral("<a href=\"" PLUMBO_MUSIC_URL "\">%1</a>")
-                                   .arg(tr("♩ ♪ Recommended tune ♫ ♬").toHtmlEscaped()),
-        this);
-    music->setTextFormat(Qt::RichText);
-    music->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    music->setOpenExternalLinks(true);
+    QLabel *music
+        = linkLabel(QStringLiteral(PLUMBO_MUSIC_URL), tr("♩ ♪ Recommended tune ♫ ♬"), this);
 
-    QDialogButtonBox *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    QDialogButtonBox *buttons = okButtons(this);
 
     QPushButton *about = new QPushButton(
         QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton), tr("&About..."), buttons);

@@ -2,6 +2,7 @@
 
 #include "settings/pipesettings.h"
 #include "sim/qvgrid.h"
+#include "view/toolkit.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -67,6 +68,13 @@ bool PipeView::saveSettings(QString *reason, QString *path)
     if (reason)
         *reason = failure;
     return failure.isEmpty();
+}
+
+bool PipeView::endIfHostGone()
+{
+    if (!m_hostGone && m_hostCheck && m_hostCheck())
+        m_hostGone = true;
+    return m_hostGone;
 }
 
 void PipeView::addFrameTimer()
@@ -179,10 +187,8 @@ void PipeView::resizeScene(QOpenGLFunctions &gl, int width, int height, const QS
 
 void PipeView::paintScene()
 {
-#if QT_VERSION_MAJOR >= 6
-    // Qt 6 composes the window through GL too and may leave blending on between our frames.
-    glDisable(GL_BLEND);
-#endif
+    if constexpr (Toolkit::leavesBlendingOn)
+        glDisable(GL_BLEND);
     m_frameTime = double(m_clock.elapsed());
     if (m_rotateModel) {
         glPushMatrix();

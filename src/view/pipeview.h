@@ -57,10 +57,12 @@ public:
     // Whether the window drawn into went with a preview's host, behind the toolkit's back: no GL
     // may touch it from then on, not even to let the lattice go. Once gone, it stays gone.
     bool hostGone() const { return m_hostGone; }
-    // Asks a preview's host whether it is still there, before the view touches its window: one
-    // that went ends the program, and the view is hostGone() from then on. A view with no host
-    // answers hostGone().
-    virtual bool endIfHostGone() { return m_hostGone; }
+    // Asks a preview's host whether it is still there (the check the preview gave), before the
+    // view touches its window: a host that went ends the program, and the view is hostGone() from
+    // then on. A view with no host answers hostGone().
+    bool endIfHostGone();
+    // The preview's check: true once its host is gone, the program then ending.
+    void watchHost(std::function<bool()> gone) { m_hostCheck = std::move(gone); }
 
 protected:
     // gridOwner: the lattice's toolkit parent; storage: where its meshes keep their data.
@@ -87,8 +89,6 @@ protected:
     // Runs the work with the surface's context current, and leaves the context as it found it;
     // nothing where the surface has no context yet (the first initialisation builds the lattice).
     virtual void withContext(const std::function<void()> &work) = 0;
-    // From the preview, once it has seen its host gone.
-    void setHostGone() { m_hostGone = true; }
 
 private:
     void restOrWake();
@@ -113,4 +113,5 @@ private:
     bool m_exposed = true;
     bool m_displaysOn = true;
     bool m_hostGone = false;
+    std::function<bool()> m_hostCheck;
 };

@@ -1,5 +1,7 @@
 #include "view/qtpipe.h"
 
+#include "view/toolkit.h"
+
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -44,11 +46,8 @@ void QtPipe::resizeGL(int w, int h)
 
 void QtPipe::paintGL()
 {
-#if QT_VERSION_MAJOR >= 6
-    // Qt 6 may discard the widget's framebuffer between frames instead of clearing it, which
-    // leaves the last frame and its depth in place on drivers that keep them (Mesa does).
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-#endif
+    if constexpr (Toolkit::keepsWidgetFrames)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     paintScene();
 }
 

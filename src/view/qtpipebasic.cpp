@@ -183,7 +183,7 @@ QImage QtPipeBasic::grabFramebuffer()
     return image;
 }
 
-void QtPipeBasic::paintPicture(QImage picture)
+void QtPipeBasic::paintOnStore(const std::function<void(QPainter &, const QRect &)> &paint)
 {
     if (!m_store)
         m_store.reset(new QBackingStore(this));
@@ -191,35 +191,34 @@ void QtPipeBasic::paintPicture(QImage picture)
     m_store->resize(size());
     m_store->beginPaint(rect);
     QPainter painter(m_store->paintDevice());
-    picture.setDevicePixelRatio(devicePixelRatio());
-    painter.drawImage(rect, picture);
+    paint(painter, rect);
     painter.end();
     m_store->endPaint();
     // On a window that went with its host, an X error and nothing else.
     m_store->flush(rect);
 }
 
+void QtPipeBasic::paintPicture(QImage picture)
+{
+    picture.setDevicePixelRatio(devicePixelRatio());
+    paintOnStore(
+        [&picture](QPainter &painter, const QRect &rect) { painter.drawImage(rect, picture); });
+}
+
 void QtPipeBasic::paintBlack()
 {
     if (draws() || !isExposed())
         return;
-    if (!m_store)
-        m_store.reset(new QBackingStore(this));
-    const QRect rect(QPoint(0, 0), size());
-    m_store->resize(size());
-    m_store->beginPaint(rect);
-    QPainter painter(m_store->paintDevice());
-    painter.fillRect(rect, Qt::black);
-    if (!m_unavailable.isEmpty()) {
+    paintOnStore([this](QPainter &painter, const QRect &rect) {
+        painter.fillRect(rect, Qt::black);
+        if (m_unavailable.isEmpty())
+            return;
         painter.setPen(Qt::white);
         painter.setFont(QGuiApplication::font());
         const int margin = painter.fontMetrics().height() / 2;
         painter.drawText(rect.adjusted(margin, margin, -margin, -margin),
             Qt::AlignCenter | Qt::TextWordWrap, m_unavailable);
-    }
-    painter.end();
-    m_store->endPaint();
-    m_store->flush(rect);
+    });
 }
 
 void QtPipeBasic::exposeEvent(QExposeEvent *)

@@ -11,6 +11,7 @@
 class QBackingStore;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
+class QPainter;
 
 // The pipe view where the driver cannot run the full one: a window drawn straight into by a
 // context of its own, one sample per pixel, its meshes in memory, so that OpenGL 1.1 suffices (no
@@ -67,6 +68,8 @@ private:
     // The frame just drawn, as the window shows it.
     QImage frame();
     void render();
+    // Paints the whole window through the toolkit's backing store, never with GL.
+    void paintOnStore(const std::function<void(QPainter &, const QRect &)> &paint);
     void paintBlack();
     void paintPicture(QImage picture);
 
