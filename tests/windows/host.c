@@ -164,6 +164,7 @@ struct Search
     DWORD process;
     const wchar_t *title;
     HWND found;
+    wchar_t other[256]; /* the title of a visible window of the process that is not the one */
 };
 
 static BOOL CALLBACK matchWindow(HWND window, LPARAM data)
@@ -172,29 +173,41 @@ static BOOL CALLBACK matchWindow(HWND window, LPARAM data)
     DWORD process = 0;
     wchar_t title[256];
     GetWindowThreadProcessId(window, &process);
-    if (process == search->process && IsWindowVisible(window)
-        && GetWindowTextW(window, title, 256) > 0 && wcscmp(title, search->title) == 0) {
-        search->found = window;
-        return FALSE;
+    if (process != search->process || !IsWindowVisible(window)
+        || GetWindowTextW(window, title, 256) <= 0)
+        return TRUE;
+    if (wcscmp(title, search->title) != 0) {
+        wcscpy(search->other, title);
+        return TRUE;
     }
-    return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
 /* The visible top-level window of the process with that title, waiting up to 30 s for it. */
 static HWND findWindow(const PROCESS_INFORMATION *pi, const wchar_t *title)
 {
-    struct Search search = { pi->dwProcessId, title, NULL };
+    struct Search search = { pi->dwProcessId, title, NULL, { 0 } };
     const DWORD start = GetTickCount();
     for (int i = 0; i < 600 && !search.found; ++i) {
         pump(50);
         EnumWindows(matchWindow, (LPARAM)&search);
     }
-    if (!search.found) {
-        char what[512];
-        snprintf(what, sizeof what, "a window titled %ls", title);
+    if (search.found)
+        return search.found;
+    /* The C library prints wide characters in its own locale, which is C: as UTF-8 instead. */
+    char wanted[512], shown[512];
+    WideCharToMultiByte(CP_UTF8, 0, title, -1, wanted, sizeof wanted, NULL, NULL);
+    WideCharToMultiByte(CP_UTF8, 0, search.other, -1, shown, sizeof shown, NULL, NULL);
+    if (search.other[0]) {
+        /* A window came, with another title: a wrong text, which no more waiting mends. */
+        printf("FAIL: the window is titled \"%s\", not \"%s\"\n", shown, wanted);
+    } else {
+        char what[600];
+        snprintf(what, sizeof what, "a window titled %s", wanted);
         ranOut(GetTickCount() - start, 30000, what);
     }
-    return search.found;
+    return NULL;
 }
 
 static void pressCtrl(WORD key)
@@ -683,7 +696,7 @@ static int componentsSize(const char *exe, const char *args[1])
     if (!args[0] || !start(exe, "", &pi))
         return 3;
     const double expected = atof(args[0]);
-    struct Search search = { pi.dwProcessId, NULL, NULL };
+    struct Search search = { pi.dwProcessId, NULL, NULL, { 0 } };
     const DWORD started = GetTickCount();
     for (int i = 0; i < 600 && !search.found; ++i) {
         pump(50);
