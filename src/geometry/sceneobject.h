@@ -7,9 +7,10 @@
 // Where the four scene objects draw their meshes, and the matrix-stack sequences that draw them: a
 // node (the cube or the sphere) at a cell, scaled; a segment (the round or the square tube) from a
 // cell, turned towards the next, its cross-section a fifth of a cell.
-struct NodePlacement
+
+// A cell's position in the lattice, in cell units.
+struct CellPosition
 {
-    double scale = 0.2;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -20,25 +21,22 @@ struct NodePlacement
         y = py;
         z = pz;
     }
+};
+
+struct NodePlacement : CellPosition
+{
+    double scale = 0.2;
+
     void setScale(double s) { scale = s; }
 };
 
-struct SegmentPlacement
+struct SegmentPlacement : CellPosition
 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
     double angle = 0.0; // degrees
     double ax = 0.0;
     double ay = 0.0;
     double az = 0.0;
 
-    void setPosition(double px, double py, double pz)
-    {
-        x = px;
-        y = py;
-        z = pz;
-    }
     void setRotation(double degrees, double axisX, double axisY, double axisZ)
     {
         angle = degrees;

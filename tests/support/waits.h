@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <functional>
+
 #if QT_CONFIG(process)
 #include <QProcess>
 #endif
@@ -203,23 +206,26 @@ inline bool starts(QProcess &process)
 
 #endif
 
-// A window of the test's own (a QWidget or QWindow) shown on the display, or made active.
-template<typename Window>
-bool exposed(Window *window)
+// A window of the test's own (a QWidget or QWindow) shown on the display, or made active: the
+// toolkit's own waits, given the in-process ceiling and recorded as every other wait.
+inline bool inProcess(const std::function<bool(int milliseconds)> &wait)
 {
     QElapsedTimer timer;
     timer.start();
-    const bool shown = QTest::qWaitForWindowExposed(window, Ceilings::inProcess.milliseconds);
-    return Waits::settle(Ceilings::inProcess, timer.elapsed(), shown);
+    const bool met = wait(Ceilings::inProcess.milliseconds);
+    return Waits::settle(Ceilings::inProcess, timer.elapsed(), met);
+}
+
+template<typename Window>
+bool exposed(Window *window)
+{
+    return inProcess([window](int ms) { return QTest::qWaitForWindowExposed(window, ms); });
 }
 
 template<typename Window>
 bool active(Window *window)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const bool shown = QTest::qWaitForWindowActive(window, Ceilings::inProcess.milliseconds);
-    return Waits::settle(Ceilings::inProcess, timer.elapsed(), shown);
+    return inProcess([window](int ms) { return QTest::qWaitForWindowActive(window, ms); });
 }
 
 // A check that follows a wait says, when it fails, how the wait ended.
