@@ -93,9 +93,24 @@ run_row() {
     "$@"
     row=""
 }
+# host.exe under a ceiling of its own: its waits are bounded, Wine's calls are not (once, on two
+# processors, EnumDisplayMonitors never came back after a monitor went).
+host_ceiling=120
+wine_host() {  # log, what it asks, the command...
+    local log=$1 what=$2 began status
+    shift 2
+    began=$(now_ms)
+    timeout -k 5 "$host_ceiling" "$@" >"$log" 2>&1
+    status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        waited "host.exe to answer: $what" "$began" "$host_ceiling" >>"$log"
+        echo "FAIL: wait ran out: $ran_out" >>"$log"
+    fi
+    return "$status"
+}
 # host.exe, its output shown; a wait of its own that ran out is this row's.
 host() {
-    wine host.exe "$@" >host.out 2>&1
+    wine_host host.out "$*" wine host.exe "$@"
     local status=$?
     cat host.out
     if [ "$status" -ne 0 ] && grep -q 'wait ran out:' host.out && ! grep 'FAIL' host.out | grep -qv 'wait ran out:'; then
@@ -299,7 +314,7 @@ row_gl() {  # name, then Mesa's settings
     sleep 0.3
     xdotool key a
     wait_exit $pid 10 || status=1
-    env "$@" wine host.exe Plumbo.scr embed >gl-preview.log 2>&1 || status=1
+    wine_host gl-preview.log "Plumbo.scr embed" env "$@" wine host.exe Plumbo.scr embed || status=1
     grep -q 'wait ran out:' gl-preview.log && ran_out=$(sed -n 's/^FAIL: wait ran out: //p' gl-preview.log | head -n 1)
     rm -f Plumbo.ini
     settings_escape env "$@" wine Plumbo.scr && has_settings Plumbo.ini true 4 true false || status=1
